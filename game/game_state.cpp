@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+// One place that knows every module's reset, in module order.
+#include "game/game_state.h"
+
+void reset_game_state() {
+}
