@@ -44,6 +44,8 @@ int32_t host_asset_mode();
 // Called by host_init: the user-data folder (1..4095 characters); false when refused.
 bool host_set_user_dir(const char* dir);
 const char* host_user_dir();  // the folder kept, "" before host_init
+// Called by host_init: creates the user-data folder and its parents; false with errno set.
+bool host_make_user_dir();
 bool host_user_file_exists(const char* name);
 // Matches of pattern, sorted, upper-cased, one per slot of slot_size bytes; returns the count.
 int32_t host_list_user_files(const char* pattern, char* out, size_t slot_size, int32_t max);

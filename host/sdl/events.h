@@ -134,6 +134,7 @@ struct AppEvent {
 void sdl_translate_event(const SDL_Event* in, AppEvent* out);
 
 // Called by the app-callback runner: takes the next pending event, waiting up to timeout_ms
-// (0: do not wait). False when none came.
+// (0: do not wait). False when none came; true with type APP_EVENT_NONE for an event of a kind
+// we do not use.
 bool sdl_next_event(AppEvent* out, int32_t timeout_ms);
 
