@@ -29,6 +29,7 @@ struct DisplayState {
   std::vector<uint8_t> published_pixels;
   uint8_t pending_palette[HOST_PALETTE_BYTES];
   int32_t new_frame;
+  uint64_t publish_count;
   // The main thread's own copies.
   std::vector<uint8_t> render_pixels;
   uint8_t active_palette[HOST_PALETTE_BYTES];
@@ -136,6 +137,7 @@ bool host_init(const HostConfig* config) {
     std::memset(display.pending_palette, 0, sizeof display.pending_palette);
     std::memset(display.active_palette, 0, sizeof display.active_palette);
     display.new_frame = 0;
+    display.publish_count = 0;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "could not allocate Pellax II host state: %s\n", "out of memory");
     host_shutdown();
@@ -221,7 +223,13 @@ bool host_publish_frame(const uint8_t* pixels, int32_t width, int32_t height, in
   std::memcpy(display.pending_palette, palette, HOST_PALETTE_BYTES);
   // A frame not yet shown is simply replaced: frames may be dropped, never queued.
   display.new_frame = 1;
+  ++display.publish_count;
   return true;
+}
+
+uint64_t host_publish_count() {
+  std::lock_guard<std::mutex> lock(frame_mutex);
+  return display.publish_count;
 }
 
 void host_present() {

@@ -48,6 +48,8 @@ bool host_handle_window_size_key(const AppEvent& event);
 // Called by the tests: the frame and palette last published, copied out under the frame
 // mutex; false when the host is not started.
 bool host_copy_published(uint8_t* pixels, uint8_t* palette, int32_t* new_frame);
+// Called by the tests and the test harness: how many frames were published since host_init.
+uint64_t host_publish_count();
 // Called by the tests: the RGBA picture last converted by host_present (width x height x 4).
 const uint8_t* host_rgba_buffer();
 
