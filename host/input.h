@@ -38,7 +38,13 @@ enum HostKey : int32_t {
   HOST_KEY_D = 17,
   HOST_KEY_F = 18,
   HOST_KEY_X = 19,
-  HOST_KEY_1 = 20,  // HOST_KEY_2 .. HOST_KEY_7 are 21 .. 26
+  HOST_KEY_1 = 20,
+  HOST_KEY_2 = 21,
+  HOST_KEY_3 = 22,
+  HOST_KEY_4 = 23,
+  HOST_KEY_5 = 24,
+  HOST_KEY_6 = 25,
+  HOST_KEY_7 = 26,
   HOST_KEY_8 = 27,
 };
 
