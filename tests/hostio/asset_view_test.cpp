@@ -4,9 +4,11 @@
 #include "host/asset_view.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -246,16 +248,25 @@ TEST_F(UserFiles, WriteReplacesTheWholeFileSafely) {
 
 TEST_F(UserFiles, AFailedWriteKeepsThePreviousFile) {
   ASSERT_TRUE(host_write_user_file("keep.sav", "precious", 8));
-  // A folder that cannot be written stands for a full or broken disk.
-  ASSERT_EQ(chmod(dir.path().c_str(), 0500), 0);
-  const bool written = host_write_user_file("keep.sav", "new", 3);
-  chmod(dir.path().c_str(), 0700);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(written);
+  // A file-size limit stands for a full disk: the write fails part way, even for root.
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string big(100, 'n');
+  const bool written = host_write_user_file("keep.sav", big.data(), big.size());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(read_file(dir.file("keep.sav")), "precious");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++files;
   }
-  if (!written) {
-    EXPECT_EQ(read_file(dir.file("keep.sav")), "precious");
-  }
+  EXPECT_EQ(files, 1);  // the torn temporary file is gone
 }
 
 TEST_F(UserFiles, WriteAtUpdatesInPlaceOrCreates) {
