@@ -57,7 +57,7 @@ class RealWindow : public ::testing::Test {
   std::unique_ptr<HostHarness> host_;
 };
 
-TEST_F(RealWindow, ShowsTheFrameScaledTwice) {
+TEST_F(RealWindow, ShowsTheFrameScaledTwiceAndSwitchesModes) {
   int32_t usable_w = 0, usable_h = 0;
   ASSERT_TRUE(sdl_usable_bounds(SDL_PRIMARY_DISPLAY, &usable_w, &usable_h));
   if (display_initial_scale(2, 640, 480, usable_w, usable_h) < 2) GTEST_SKIP() << "screen too small for 2x";
@@ -93,10 +93,8 @@ TEST_F(RealWindow, ShowsTheFrameScaledTwice) {
       }
     }
   }
-}
-
-TEST_F(RealWindow, FullscreenAndScalingToggle) {
-  run_frames(5);
+  // The mode switches come after the capture; they are in this one test so that no other
+  // window of this suite covers the one being read.
   EXPECT_FALSE(host_is_fullscreen());
   host_set_fullscreen(true);
   run_frames(5);
