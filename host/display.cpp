@@ -52,14 +52,15 @@ bool usable_area(int32_t which, int32_t* width, int32_t* height) {
 // ---- Pure rules ----
 
 void display_convert_frame(const uint8_t* pixels, const uint8_t* palette, uint8_t* rgba, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    const uint8_t* c = palette + pixels[i] * 3;
-    rgba[0] = widen_component(c[0]);
-    rgba[1] = widen_component(c[1]);
-    rgba[2] = widen_component(c[2]);
-    rgba[3] = 255;
-    rgba += 4;
+  // The 256 colours are widened once per frame; each pixel is then one 4-byte copy.
+  uint8_t colours[256][4];
+  for (int i = 0; i < 256; ++i) {
+    colours[i][0] = widen_component(palette[i * 3]);
+    colours[i][1] = widen_component(palette[i * 3 + 1]);
+    colours[i][2] = widen_component(palette[i * 3 + 2]);
+    colours[i][3] = 255;
   }
+  for (int32_t i = 0; i < count; ++i) std::memcpy(rgba + static_cast<size_t>(i) * 4, colours[pixels[i]], 4);
 }
 
 int32_t display_initial_scale(int32_t scale, int32_t width, int32_t height, int32_t usable_width,
