@@ -249,7 +249,7 @@ AssetKind asset_kind_of(const char* name) {
 
 bool host_is_safe_name(const char* name) {
   // A wildcard is refused too: a save called "*" must never stand for another file.
-  return is_safe_path(name) && !std::strpbrk(name, "*?[");
+  return is_safe_path(name) && !std::strpbrk(name, "*?");
 }
 
 int host_compare_names(const char* a, const char* b) {

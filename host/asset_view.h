@@ -21,7 +21,7 @@ enum AssetKind : int32_t {
 AssetKind asset_kind_of(const char* name);  // called by the lookups and the tests
 
 // Called by every lookup: refuses empty names, absolute names, ':', and ".." components;
-// wildcards too, since a glob character would let one name stand for another.
+// the wildcards * and ? too, so that no name can stand for another.
 bool host_is_safe_name(const char* name);
 
 // ---- Game data ----

@@ -40,7 +40,7 @@ TEST(SafeName, RefusesNamesThatLeaveTheFolder) {
       {"cityfixt.256", true}, {"SMK/intro.smk", true}, {"a/./b", true},    {"..a", true},
       {"", false},            {"/etc/passwd", false},  {"\\x", false},     {"c:x", false},
       {"..", false},          {"a/../b", false},       {"a\\..\\b", false}, {"x/..", false},
-      {"*", false},           {"*.sav", false},        {"a?.sav", false},  {"[ab].sav", false},
+      {"*", false},           {"*.sav", false},        {"a?.sav", false},  {"[ab].sav", true},
   };
   for (const Case& c : cases) EXPECT_EQ(host_is_safe_name(c.name), c.safe) << c.name;
   EXPECT_FALSE(host_is_safe_name(nullptr));
@@ -223,6 +223,7 @@ TEST_F(UserFiles, ResolveMatchesOnlyTheSameName) {
   // A save called "*" or "?ellax2.sav" must not stand for the existing file.
   EXPECT_FALSE(host_resolve_user_path(path, sizeof path, "*", true));
   EXPECT_FALSE(host_resolve_user_path(path, sizeof path, "?ellax2.sav", true));
+  EXPECT_FALSE(host_resolve_user_path(path, sizeof path, "[Pp]ellax2.sav", false));
   EXPECT_FALSE(host_write_user_file("*", "x", 1));
   EXPECT_EQ(read_file(dir.file("Pellax2.SAV")), "saved");
   EXPECT_FALSE(host_resolve_user_path(path, 10, "pellax2.sav", false));  // does not fit
