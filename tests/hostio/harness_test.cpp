@@ -11,6 +11,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/input.h"
+#include "host/png_writer.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ TEST(HostHarnessTest, RunsAnEngineOnVirtualTime) {
   ASSERT_TRUE(host.read_frame(&pixels, &palette));
   EXPECT_EQ(pixels[1234], 'A');
   EXPECT_EQ(palette[3 * 'A'], 63);
+  const std::string shot = host.user().file("frame.png");
+  ASSERT_TRUE(host.write_frame_png(shot));
+  std::vector<uint8_t> png_pixels, png_palette;
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(png_read_indexed(shot.c_str(), &png_pixels, &png_palette, &w, &h));
+  EXPECT_EQ(png_pixels, pixels);
+  EXPECT_EQ(png_palette[3 * 'A'], 255);
   host.push_quit();
   EXPECT_EQ(host.join_engine(), 1);
   // Every frame waited its 16/17/17 ms of virtual time and no real time.

@@ -16,6 +16,7 @@
 
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/png_writer.h"
 #include "host/sdl/events.h"
 
 // ---- TempDir ----
@@ -85,7 +86,8 @@ void VirtualClock::advance_to(void* self, uint64_t deadline) {
 
 HostHarness::HostHarness(const HostHarnessOptions& options)
     : options_(options), clock_(options.start_ms, options.wall_seconds) {
-  const HostConfig config = {"Pellax II test",        data_.path().c_str(), user_.path().c_str(),
+  const std::string& data_dir = options.data_dir.empty() ? data_.path() : options.data_dir;
+  const HostConfig config = {"Pellax II test",        data_dir.c_str(),     user_.path().c_str(),
                              options.width,           options.height,       2,
                              options.window ? 0 : 1,  0,                    0,
                              0};
@@ -193,4 +195,12 @@ bool HostHarness::read_frame(std::vector<uint8_t>* pixels, std::vector<uint8_t>*
   pixels->assign(static_cast<size_t>(options_.width) * options_.height, 0);
   palette->assign(HOST_PALETTE_BYTES, 0);
   return host_copy_published(pixels->data(), palette->data(), nullptr);
+}
+
+bool HostHarness::write_frame_png(const std::string& path) const {
+  std::vector<uint8_t> pixels, palette;
+  if (!read_frame(&pixels, &palette)) return false;
+  for (uint8_t& c : palette) c = widen_component(c);
+  return png_write_indexed(path.c_str(), pixels.data(), options_.width, options_.height, options_.width,
+                           palette.data());
 }

@@ -63,6 +63,7 @@ struct HostHarnessOptions {
   int32_t height = 480;
   bool window = false;         // a real window (set SDL_VIDEODRIVER first, e.g. "dummy")
   int32_t watchdog_ms = 5000;  // real time an engine may go without presenting
+  std::string data_dir;        // a prepared game-data folder; empty: the harness's own folder
   uint64_t start_ms = 1000;
   int64_t wall_seconds = 1700000000;
 };
@@ -102,6 +103,8 @@ class HostHarness {
   // ---- Frame ----
   uint64_t presents() const;
   bool read_frame(std::vector<uint8_t>* pixels, std::vector<uint8_t>* palette) const;
+  // The published frame as an indexed PNG (for golden images and for looking at a failure).
+  bool write_frame_png(const std::string& path) const;
 
  private:
   void deliver_scheduled();
