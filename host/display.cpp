@@ -144,7 +144,10 @@ bool host_init(const HostConfig* config) {
     host_shutdown();
     return false;
   }
-  display.started = 1;
+  {
+    std::lock_guard<std::mutex> lock(frame_mutex);
+    display.started = 1;
+  }
   if (headless) return true;
 
   int32_t usable_width, usable_height;
@@ -201,8 +204,8 @@ void host_shutdown() {
     std::vector<uint8_t>().swap(display.render_pixels);
     std::vector<uint8_t>().swap(display.rgba);
     display.new_frame = 0;
+    display.started = 0;  // under the lock: a late publish finds no buffers and is refused
   }
-  display.started = 0;
   if (display.sdl_running) sdl_stop();
   display.sdl_running = 0;
 }
@@ -211,12 +214,9 @@ void host_shutdown() {
 
 bool host_publish_frame(const uint8_t* pixels, int32_t width, int32_t height, int32_t pitch,
                         const uint8_t* palette, int32_t palette_size) {
-  if (!pixels || !palette || width != display.width || height != display.height || pitch < width ||
-      palette_size != HOST_PALETTE_BYTES) {
-    return false;
-  }
+  if (!pixels || !palette || pitch < width || palette_size != HOST_PALETTE_BYTES) return false;
   std::lock_guard<std::mutex> lock(frame_mutex);
-  if (!display.started) return false;
+  if (!display.started || width != display.width || height != display.height) return false;
   for (int32_t row = 0; row < height; ++row) {
     std::memcpy(display.published_pixels.data() + static_cast<size_t>(row) * width,
                 pixels + static_cast<size_t>(row) * pitch, static_cast<size_t>(width));
