@@ -57,7 +57,8 @@ const uint8_t* host_rgba_buffer();
 
 // A 6-bit colour component widened to 8 bits: (v << 2) | (v >> 4).
 constexpr uint8_t widen_component(uint8_t v) { return static_cast<uint8_t>(((v << 2) | (v >> 4)) & 0xFF); }
-// Converts count index pixels into RGBA bytes (red, green, blue, 255) through a 6-bit palette.
+// Converts count index pixels into RGBA bytes (red, green, blue, 255) through a 768-byte
+// palette of 6-bit components.
 void display_convert_frame(const uint8_t* pixels, const uint8_t* palette, uint8_t* rgba, int32_t count);
 // The start-up window scale: scale (at least 1), lowered while it leaves less than 16 x 48 of
 // the usable area; usable sizes of 0 mean unknown.

@@ -46,7 +46,7 @@ TEST(DisplayRules, WidensSixBitColour) {
   };
   const Case cases[] = {{0, 0}, {1, 4}, {16, 65}, {32, 130}, {62, 251}, {63, 255}};
   for (const Case& c : cases) EXPECT_EQ(widen_component(c.v), c.widened) << int(c.v);
-  const uint8_t palette[6] = {63, 32, 0, 1, 2, 3};
+  uint8_t palette[768] = {63, 32, 0, 1, 2, 3};
   const uint8_t pixels[3] = {0, 1, 0};
   uint8_t rgba[12];
   display_convert_frame(pixels, palette, rgba, 3);
