@@ -407,3 +407,39 @@ TEST_F(DummyWindow, ScalingToggleKeepsItsFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DummyMouseLock, FallsBackToRelativeMode) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  HostHarnessOptions options;
+  options.window = true;
+  options.mouse_lock = true;
+  HostHarness host(options);
+  ASSERT_TRUE(host.started());
+  // The dummy driver cannot grab the pointer, so the lock takes relative mode.
+  ASSERT_EQ(SDL_GetWindowMouseGrab(sdl_window()), SDL_FALSE);
+  ASSERT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+  SDL_Event move = {};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.windowID = SDL_GetWindowID(sdl_window());
+  move.motion.x = 5;  // the absolute position is not used in relative mode
+  move.motion.y = 5;
+  move.motion.xrel = 64;
+  move.motion.yrel = -48;
+  ASSERT_EQ(SDL_PushEvent(&move), 1);
+  AppEvent e;
+  while (sdl_next_event(&e, 0)) {
+    if (e.type != APP_EVENT_NONE) host_handle_event(e);
+  }
+  MouseState m;
+  host_get_mouse_state(&m);
+  EXPECT_EQ(m.x, 320 + 64);
+  EXPECT_EQ(m.y, 240 - 48);
+  EXPECT_EQ(m.inside, 1);
+  host_set_mouse_pos(10, 10);
+  float lx, ly;
+  EXPECT_FALSE(host_take_warp(&lx, &ly));  // no warping in relative mode
+}
+
+}  // namespace

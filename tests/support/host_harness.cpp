@@ -89,7 +89,7 @@ HostHarness::HostHarness(const HostHarnessOptions& options)
   const std::string& data_dir = options.data_dir.empty() ? data_.path() : options.data_dir;
   const HostConfig config = {"Pellax II test",        data_dir.c_str(),     user_.path().c_str(),
                              options.width,           options.height,       2,
-                             options.window ? 0 : 1,  0,                    0,
+                             options.window ? 0 : 1,  options.mouse_lock ? 1 : 0, 0,
                              0};
   started_ = host_init(&config);
   clock_.on_wait = [this](uint64_t) { deliver_scheduled(); };

@@ -62,6 +62,7 @@ struct HostHarnessOptions {
   int32_t width = 640;
   int32_t height = 480;
   bool window = false;         // a real window (set SDL_VIDEODRIVER first, e.g. "dummy")
+  bool mouse_lock = false;     // ask for the mouse lock
   int32_t watchdog_ms = 5000;  // real time an engine may go without presenting
   std::string data_dir;        // a prepared game-data folder; empty: the harness's own folder
   uint64_t start_ms = 1000;
