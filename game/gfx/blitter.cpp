@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: MIT
+// The blit registers, the two clipping routines and the pixel-moving loops behind every sprite draw.
+#include "game/gfx/blitter.h"
+
+#include <cstring>
+
+#include "game/gfx/graphics.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+int32_t blit_x = 0;
+int32_t blit_y = 0;
+int32_t blit_width = 0;
+int32_t blit_height = 0;
+int32_t blit_sprite_index = 0;
+int32_t blit_record_offset = 0;
+int32_t blit_data_offset = 0;
+int32_t blit_rows = 0;
+int32_t blit_clip_width = 0;
+int32_t blit_src_skip = 0;
+int32_t blit_dst_skip = 0;
+int32_t blit_opaque = 0;
+uint8_t blit_colour = 0;
+uint8_t clip_horizontal_result = 0;
+uint8_t clip_vertical_result = 0;
+
+namespace {
+
+constexpr int64_t FRAME_BYTES = int64_t{screen_width} * screen_height;
+
+// The frame bytes rows x row_bytes at (x, y), 640 apart, when they lie inside the frame; the
+// blits' last guard, so that no register value can make them write outside the buffer.
+uint8_t* frame_span(int32_t x, int32_t y, int32_t rows, int32_t row_bytes) {
+  if (frame_buffer == nullptr || rows <= 0 || row_bytes <= 0) return nullptr;
+  const int64_t first = int64_t{y} * screen_width + x;
+  const int64_t end = first + int64_t{rows - 1} * screen_width + row_bytes;
+  if (first < 0 || end > FRAME_BYTES) return nullptr;
+  return frame_buffer + first;
+}
+
+// Copies the non-zero bytes of one row. Sixteen at a time where the machine allows: a
+// byte-wise select of source or destination by "source is zero".
+inline void copy_row_transparent(const uint8_t* s, uint8_t* d, int32_t n) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hole = _mm_cmpeq_epi8(v, zero);
+    const int holes = _mm_movemask_epi8(hole);
+    if (holes == 0xFFFF) continue;
+    if (holes == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+      continue;
+    }
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, v)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (s[i] != 0) d[i] = s[i];
+  }
+}
+
+// Paints colour wherever the source row is non-zero.
+inline void paint_row(const uint8_t* s, uint8_t* d, int32_t n, uint8_t colour) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i paint = _mm_set1_epi8(static_cast<char>(colour));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hole = _mm_cmpeq_epi8(v, zero);
+    const int holes = _mm_movemask_epi8(hole);
+    if (holes == 0xFFFF) continue;
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, paint)));
+  }
+#endif
+  for (; i < n; ++i) {
+    if (s[i] != 0) d[i] = colour;
+  }
+}
+
+enum class RowKind { copy, transparent, paint };
+
+// The one loop behind the sprite blits: rows rows of row_bytes from the sheet at
+// blit_data_offset (source rows src_stride apart) to (blit_x, blit_y).
+void blit_rows_of(const SpriteSheet& sheet, int32_t rows, int32_t row_bytes, int32_t src_stride,
+                  RowKind kind) {
+  if (!sheet_span_ok(sheet, blit_data_offset, rows, src_stride, row_bytes)) return;
+  uint8_t* d = frame_span(blit_x, blit_y, rows, row_bytes);
+  if (d == nullptr) return;
+  const uint8_t* s = sheet.data + blit_data_offset;
+  const uint8_t colour = blit_colour;
+  for (int32_t r = 0; r < rows; ++r) {
+    switch (kind) {
+      case RowKind::copy: std::memcpy(d, s, static_cast<size_t>(row_bytes)); break;
+      case RowKind::transparent: copy_row_transparent(s, d, row_bytes); break;
+      case RowKind::paint: paint_row(s, d, row_bytes, colour); break;
+    }
+    s += src_stride;
+    d += screen_width;
+  }
+}
+
+void blit_block(const uint8_t* pattern, int32_t frame_offset, int32_t n) {
+  if (pattern == nullptr || frame_buffer == nullptr) return;
+  if (frame_offset < 0 || int64_t{frame_offset} + int64_t{n - 1} * screen_width + n > FRAME_BYTES) return;
+  uint8_t* d = frame_buffer + frame_offset;
+  for (int32_t r = 0; r < n; ++r) {
+    std::memcpy(d, pattern + r * n, static_cast<size_t>(n));
+    d += screen_width;
+  }
+}
+
+void plot_run(int32_t x, int32_t y, uint8_t colour, int32_t n) {
+  uint8_t* d = frame_span(x, y, 1, n);
+  if (d != nullptr) std::memset(d, colour, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+void reset_blit_registers() {
+  blit_x = blit_y = blit_width = blit_height = 0;
+  blit_sprite_index = blit_record_offset = blit_data_offset = 0;
+  blit_rows = blit_clip_width = blit_src_skip = blit_dst_skip = blit_opaque = 0;
+  blit_colour = clip_horizontal_result = clip_vertical_result = 0;
+}
+
+void clip_blit_horizontal(int32_t left, int32_t right) {
+  int32_t visible = 0;
+  const int64_t end = int64_t{blit_x} + blit_width;
+  if (blit_width <= 0 || right <= left) {
+    clip_horizontal_result = CLIP_NOTHING;
+  } else if (blit_x < left) {
+    if (end > left) {
+      const int32_t cut = left - blit_x;
+      blit_x = left;
+      blit_data_offset += cut;
+      // Both edges: a sprite wider than the range is cut at the right as well.
+      visible = end > right ? right - left : blit_width - cut;
+      clip_horizontal_result = CLIP_LEFT;
+    } else {
+      clip_horizontal_result = CLIP_NOTHING;
+    }
+  } else if (end <= right) {
+    visible = blit_width;
+    clip_horizontal_result = CLIP_INSIDE;
+  } else if (blit_x < right) {
+    visible = right - blit_x;
+    clip_horizontal_result = CLIP_RIGHT;
+  } else {
+    clip_horizontal_result = CLIP_NOTHING;
+  }
+  blit_clip_width = visible;
+  blit_dst_skip = screen_width - visible;
+  blit_src_skip = blit_width - visible;
+}
+
+void clip_blit_vertical(int32_t top, int32_t bottom) {
+  int32_t rows = 0;
+  const int64_t end = int64_t{blit_y} + blit_height;
+  if (blit_height <= 0 || bottom <= top) {
+    clip_vertical_result = CLIP_NOTHING;
+  } else if (blit_y < top) {
+    if (end > top) {
+      const int32_t cut = top - blit_y;
+      blit_y = top;
+      blit_data_offset = static_cast<int32_t>(blit_data_offset + int64_t{cut} * blit_width);
+      // Both edges, as horizontally: a sprite taller than the range stops at the bottom.
+      rows = end > bottom ? bottom - top : blit_height - cut;
+      clip_vertical_result = CLIP_TOP;
+    } else {
+      clip_vertical_result = CLIP_NOTHING;
+    }
+  } else if (end <= bottom) {
+    rows = blit_height;
+    clip_vertical_result = CLIP_INSIDE;
+  } else if (blit_y < bottom) {
+    rows = bottom - blit_y;
+    clip_vertical_result = CLIP_BOTTOM;
+  } else {
+    clip_vertical_result = CLIP_NOTHING;
+  }
+  blit_rows = rows;
+  if (clip_horizontal_result == CLIP_NOTHING) clip_vertical_result = CLIP_NOTHING;
+}
+
+bool load_blit_record(const SpriteSheet& sheet, int32_t index) {
+  const uint8_t* record = sprite_record(sheet, index);
+  if (record == nullptr) return false;
+  blit_sprite_index = index;
+  blit_record_offset = SHEET_HEADER_BYTES + SPRITE_RECORD_BYTES * index;
+  blit_width = record_width(record);
+  blit_height = record_height(record);
+  blit_data_offset = record_data_offset(record);
+  return true;
+}
+
+void blit_sprite_opaque(const SpriteSheet& sheet) {
+  blit_rows_of(sheet, blit_height, blit_width, blit_width, RowKind::copy);
+}
+
+void blit_opaque_clipped(const SpriteSheet& sheet) {
+  blit_rows_of(sheet, blit_rows, blit_clip_width, blit_clip_width + blit_src_skip, RowKind::copy);
+}
+
+void blit_sprite_transparent(const SpriteSheet& sheet) {
+  blit_rows_of(sheet, blit_rows, blit_width, blit_width, RowKind::transparent);
+}
+
+void blit_transparent_clipped(const SpriteSheet& sheet) {
+  blit_rows_of(sheet, blit_rows, blit_clip_width, blit_clip_width + blit_src_skip,
+               RowKind::transparent);
+}
+
+void blit_sprite_clipped(const SpriteSheet& sheet) { blit_transparent_clipped(sheet); }
+
+void blit_silhouette_clipped(const SpriteSheet& sheet) {
+  blit_rows_of(sheet, blit_rows, blit_clip_width, blit_clip_width + blit_src_skip, RowKind::paint);
+}
+
+void blit_glyph_clipped(const SpriteSheet& sheet) { blit_silhouette_clipped(sheet); }
+
+void blit_glyph_unclipped(const SpriteSheet& sheet) {
+  if (!sheet_span_ok(sheet, blit_data_offset, blit_rows, blit_width, blit_width)) return;
+  uint8_t* d = frame_span(blit_x, blit_y, blit_rows, blit_width);
+  if (d == nullptr) return;
+  // Rows 640 apart whatever blit_dst_skip holds, so the guard above stays true.
+  blit_glyph(sheet.data + blit_data_offset, d, blit_width, blit_rows, 0, screen_width - blit_width,
+             blit_opaque);
+}
+
+void blit_glyph(const uint8_t* source, uint8_t* destination, int32_t width, int32_t rows,
+                int32_t source_step, int32_t destination_step, int32_t copy_colours) {
+  const uint8_t colour = blit_colour;
+  for (int32_t r = 0; r < rows; ++r) {
+    if (copy_colours != 0) {
+      copy_row_transparent(source, destination, width);
+    } else {
+      paint_row(source, destination, width, colour);
+    }
+    source += width + source_step;
+    destination += width + destination_step;
+  }
+}
+
+void blit_icon(const SpriteSheet& sheet, int32_t size) {
+  const uint8_t* record = sprite_record(sheet, blit_sprite_index);
+  if (record == nullptr || size <= 0) return;
+  const int32_t saved = blit_data_offset;
+  blit_data_offset = record_data_offset(record);
+  blit_rows_of(sheet, size, size, size, RowKind::copy);
+  blit_data_offset = saved;
+}
+
+void blit_icon16(const SpriteSheet& sheet) { blit_icon(sheet, 16); }
+void blit_icon24(const SpriteSheet& sheet) { blit_icon(sheet, 24); }
+void blit_icon32(const SpriteSheet& sheet) { blit_icon(sheet, 32); }
+
+void blit_block2(const uint8_t* pattern, int32_t frame_offset) { blit_block(pattern, frame_offset, 2); }
+void blit_block4(const uint8_t* pattern, int32_t frame_offset) { blit_block(pattern, frame_offset, 4); }
+void blit_block6(const uint8_t* pattern, int32_t frame_offset) { blit_block(pattern, frame_offset, 6); }
+void blit_block8(const uint8_t* pattern, int32_t frame_offset) { blit_block(pattern, frame_offset, 8); }
+
+void blit_fill_columns(int32_t x, int32_t y, uint8_t colour) {
+  const int32_t bytes = blit_width * 16;
+  uint8_t* d = frame_span(x, y, blit_height, bytes);
+  if (d == nullptr) return;
+  for (int32_t r = 0; r < blit_height; ++r) {
+    std::memset(d, colour, static_cast<size_t>(bytes));
+    d += screen_width;
+  }
+}
+
+void blit_plot(int32_t x, int32_t y, uint8_t colour) { plot_run(x, y, colour, 1); }
+void blit_plot2(int32_t x, int32_t y, uint8_t colour) { plot_run(x, y, colour, 2); }
+void blit_plot4(int32_t x, int32_t y, uint8_t colour) { plot_run(x, y, colour, 4); }
+
+void copy_chunks32(const uint8_t* source, uint8_t* destination, int32_t n) {
+  if (source == nullptr || destination == nullptr || n <= 0) return;
+  for (int32_t at = 0; at + 32 <= n; at += 32) {
+    const uint8_t* s = source + at;
+    uint8_t* d = destination + at;
+    const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
+    if (gap > -32 && gap < 32) {
+      // Overlapping chunk: byte order matters, as it always did.
+      for (int i = 0; i < 32; ++i) d[i] = s[i];
+    } else {
+      std::memcpy(d, s, 32);
+    }
+  }
+}
