@@ -31,9 +31,11 @@ namespace {
 constexpr int64_t FRAME_BYTES = int64_t{screen_width} * screen_height;
 
 // The frame bytes rows x row_bytes at (x, y), 640 apart, when they lie inside the frame; the
-// blits' last guard, so that no register value can make them write outside the buffer.
+// blits' last guard, so that no register value can make them write outside the buffer or
+// wrap from one row into the next.
 uint8_t* frame_span(int32_t x, int32_t y, int32_t rows, int32_t row_bytes) {
   if (frame_buffer == nullptr || rows <= 0 || row_bytes <= 0) return nullptr;
+  if (x < 0 || row_bytes > screen_width - x) return nullptr;
   const int64_t first = int64_t{y} * screen_width + x;
   const int64_t end = first + int64_t{rows - 1} * screen_width + row_bytes;
   if (first < 0 || end > FRAME_BYTES) return nullptr;
@@ -110,7 +112,10 @@ void blit_rows_of(const SpriteSheet& sheet, int32_t rows, int32_t row_bytes, int
 
 void blit_block(const uint8_t* pattern, int32_t frame_offset, int32_t n) {
   if (pattern == nullptr || frame_buffer == nullptr) return;
-  if (frame_offset < 0 || int64_t{frame_offset} + int64_t{n - 1} * screen_width + n > FRAME_BYTES) return;
+  if (frame_offset < 0 || frame_offset % screen_width > screen_width - n ||
+      int64_t{frame_offset} + int64_t{n - 1} * screen_width + n > FRAME_BYTES) {
+    return;
+  }
   uint8_t* d = frame_buffer + frame_offset;
   for (int32_t r = 0; r < n; ++r) {
     std::memcpy(d, pattern + r * n, static_cast<size_t>(n));
