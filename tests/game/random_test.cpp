@@ -92,7 +92,8 @@ TEST_F(RandomTest, UptoGivesZeroAfterTenMisses) {
     random_state = start;
     random15 = static_cast<int32_t>(start & 0x7FFF);
     EXPECT_EQ(random_upto(64), 0);
-    EXPECT_EQ(random_state, s);  // nine steps taken
+    for (int k = 0; k < 31; ++k) s = one_shift(s);
+    EXPECT_EQ(random_state, s);  // every failed try, the tenth too, cost one step
     return;
   }
   GTEST_SKIP() << "no such state in the searched range";
