@@ -42,51 +42,52 @@ uint8_t* frame_span(int32_t x, int32_t y, int32_t rows, int32_t row_bytes) {
   return frame_buffer + first;
 }
 
-// Copies the non-zero bytes of one row. Sixteen at a time where the machine allows: a
-// byte-wise select of source or destination by "source is zero".
-inline void copy_row_transparent(const uint8_t* s, uint8_t* d, int32_t n) {
-  int32_t i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hole = _mm_cmpeq_epi8(v, zero);
-    const int holes = _mm_movemask_epi8(hole);
-    if (holes == 0xFFFF) continue;
-    if (holes == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
-      continue;
-    }
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, v)));
+// Byte-wise select: the destination where the source is 0, else the source (or the paint
+// colour). Branch-free, since sprites mix holes and ink in every pattern.
+template <bool paint>
+inline __m128i select(__m128i v, __m128i old, __m128i colour) {
+  const __m128i hole = _mm_cmpeq_epi8(v, _mm_setzero_si128());
+  return _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, paint ? colour : v));
+}
+
+inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store16(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i load8(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline void store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
+// Copies the non-zero bytes of one row of n bytes (paint: writes colour there instead). A
+// tail shorter than a block is done as one more block that overlaps the last: selecting twice
+// changes nothing, and the tail is worked out from the untouched row before any store, so
+// no load waits on an overlapping store.
+template <bool paint>
+inline void select_row(const uint8_t* s, uint8_t* d, int32_t n, uint8_t colour) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi8(static_cast<char>(colour));
+  if (n >= 16) {
+    const __m128i tail = select<paint>(load16(s + n - 16), load16(d + n - 16), c);
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) store16(d + i, select<paint>(load16(s + i), load16(d + i), c));
+    if (i < n) store16(d + n - 16, tail);
+    return;
+  }
+  if (n >= 8) {
+    const __m128i head = select<paint>(load8(s), load8(d), c);
+    const __m128i tail = select<paint>(load8(s + n - 8), load8(d + n - 8), c);
+    store8(d, head);
+    store8(d + n - 8, tail);
+    return;
   }
 #endif
-  for (; i < n; ++i) {
-    if (s[i] != 0) d[i] = s[i];
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t v = s[i];
+    d[i] = v != 0 ? (paint ? colour : v) : d[i];
   }
 }
 
-// Paints colour wherever the source row is non-zero.
-inline void paint_row(const uint8_t* s, uint8_t* d, int32_t n, uint8_t colour) {
-  int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i paint = _mm_set1_epi8(static_cast<char>(colour));
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i hole = _mm_cmpeq_epi8(v, zero);
-    const int holes = _mm_movemask_epi8(hole);
-    if (holes == 0xFFFF) continue;
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     _mm_or_si128(_mm_and_si128(hole, old), _mm_andnot_si128(hole, paint)));
-  }
-#endif
-  for (; i < n; ++i) {
-    if (s[i] != 0) d[i] = colour;
-  }
-}
+inline void copy_row_transparent(const uint8_t* s, uint8_t* d, int32_t n) { select_row<false>(s, d, n, 0); }
+inline void paint_row(const uint8_t* s, uint8_t* d, int32_t n, uint8_t colour) { select_row<true>(s, d, n, colour); }
 
 enum class RowKind { copy, transparent, paint };
 
