@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 int32_t blit_x = 0;
 int32_t blit_y = 0;
@@ -86,6 +89,40 @@ inline void select_row(const uint8_t* s, uint8_t* d, int32_t n, uint8_t colour) 
   }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+#define PELLAX_BLIT_AVX2 1
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"  // internal helpers only; never called across the ABI
+template <bool paint>
+__attribute__((target("avx2"), always_inline)) inline __m256i pick32(const uint8_t* sp, const uint8_t* dp, __m256i c) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp));
+  const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+  return _mm256_blendv_epi8(paint ? c : v, old, _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+}
+
+// The same select 32 bytes at a time, for machines that have AVX2 (checked once at start).
+template <bool paint>
+__attribute__((target("avx2"))) void select_rows_avx2(const uint8_t* s, uint8_t* d, int32_t rows, int32_t n,
+                                                      int32_t src_stride, uint8_t colour) {
+  const __m256i c = _mm256_set1_epi8(static_cast<char>(colour));
+  for (int32_t r = 0; r < rows; ++r, s += src_stride, d += 640) {
+    if (n < 32) {
+      select_row<paint>(s, d, n, colour);
+      continue;
+    }
+    const __m256i tail = pick32<paint>(s + n - 32, d + n - 32, c);
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), pick32<paint>(s + i, d + i, c));
+    if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32), tail);
+  }
+}
+
+#pragma GCC diagnostic pop
+
+const bool has_avx2 = __builtin_cpu_supports("avx2");
+#endif
+
 inline void copy_row_transparent(const uint8_t* s, uint8_t* d, int32_t n) { select_row<false>(s, d, n, 0); }
 inline void paint_row(const uint8_t* s, uint8_t* d, int32_t n, uint8_t colour) { select_row<true>(s, d, n, colour); }
 
@@ -100,6 +137,16 @@ void blit_rows_of(const SpriteSheet& sheet, int32_t rows, int32_t row_bytes, int
   if (d == nullptr) return;
   const uint8_t* s = sheet.data + blit_data_offset;
   const uint8_t colour = blit_colour;
+#if defined(PELLAX_BLIT_AVX2)
+  if (has_avx2 && kind != RowKind::copy) {
+    if (kind == RowKind::paint) {
+      select_rows_avx2<true>(s, d, rows, row_bytes, src_stride, colour);
+    } else {
+      select_rows_avx2<false>(s, d, rows, row_bytes, src_stride, colour);
+    }
+    return;
+  }
+#endif
   for (int32_t r = 0; r < rows; ++r) {
     switch (kind) {
       case RowKind::copy: std::memcpy(d, s, static_cast<size_t>(row_bytes)); break;
