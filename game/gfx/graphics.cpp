@@ -19,6 +19,7 @@
 #include "game/services.h"
 #include "game/sound/sound_control.h"
 #include "game/ui/keyboard_commands.h"
+#include "game/ui/line_editor.h"
 #include "game/ui/map_input.h"
 
 uint8_t* frame_buffer = nullptr;
@@ -77,4 +78,5 @@ void reset_graphics_state() {
   reset_view_geometry();
   reset_random();
   reset_maths();
+  reset_line_editor();
 }
