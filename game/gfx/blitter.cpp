@@ -106,7 +106,7 @@ template <bool paint>
 __attribute__((target("avx2"))) void select_rows_avx2(const uint8_t* s, uint8_t* d, int32_t rows, int32_t n,
                                                       int32_t src_stride, uint8_t colour) {
   const __m256i c = _mm256_set1_epi8(static_cast<char>(colour));
-  for (int32_t r = 0; r < rows; ++r, s += src_stride, d += 640) {
+  for (int32_t r = 0; r < rows; ++r, s += src_stride, d += screen_width) {
     if (n < 32) {
       select_row<paint>(s, d, n, colour);
       continue;
@@ -120,7 +120,10 @@ __attribute__((target("avx2"))) void select_rows_avx2(const uint8_t* s, uint8_t*
 
 #pragma GCC diagnostic pop
 
-const bool has_avx2 = __builtin_cpu_supports("avx2");
+const bool has_avx2 = [] {
+  __builtin_cpu_init();  // this runs as a static initialiser, possibly before libgcc's own
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 inline void copy_row_transparent(const uint8_t* s, uint8_t* d, int32_t n) { select_row<false>(s, d, n, 0); }
