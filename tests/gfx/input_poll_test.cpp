@@ -97,11 +97,11 @@ class CursorTest : public FrameTest {
     for (int32_t i = 0; i < FRAME_BUFFER_BYTES; ++i) frame_buffer[i] = static_cast<uint8_t>(i % 7 + 1);
     std::memcpy(page, frame_buffer, sizeof page);
   }
-  // One frame of a loop: restore, poll at (x, y), save, draw.
-  void frame(int16_t x, int16_t y, int32_t shape) {
+  // One frame of a loop: restore, the pointer latched at (x, y) as a poll leaves it, save, draw.
+  void frame(int32_t x, int32_t y, int32_t shape) {
     restore_under_cursor();
-    pointer(x, y, 0);
-    poll_input();
+    cursor_x = x;
+    cursor_y = y;
     save_under_cursor();
     draw_cursor(shape);
   }
@@ -110,8 +110,8 @@ class CursorTest : public FrameTest {
 };
 
 TEST_F(CursorTest, SaveClampsTheBlockToTheScreen) {
-  pointer(630, 470, 0);
-  poll_input();
+  cursor_x = 630;
+  cursor_y = 470;
   save_under_cursor();
   EXPECT_EQ(cursor_saved_x, 616);
   EXPECT_EQ(cursor_saved_y, 456);
