@@ -17,6 +17,8 @@ uint8_t edit_field_kind = 0;
 uint8_t edit_insert_mode = 0;
 uint8_t edit_caret_state = 0;
 int32_t edit_field_y = 0;
+int32_t edit_caret_x = 0;
+uint8_t edit_caret_found = 0;
 uint8_t caret_blink_count = 0;
 
 namespace {
@@ -139,6 +141,7 @@ void edit_copy_out(char* destination) {
 
 void reset_line_editor() {
   std::memset(line_buffer, 0, sizeof line_buffer);
-  edit_length = edit_caret = edit_max_length = edit_max_width = edit_field_y = 0;
+  edit_length = edit_caret = edit_max_length = edit_max_width = edit_field_y = edit_caret_x = 0;
   edit_field_full = edit_field_kind = edit_insert_mode = edit_caret_state = caret_blink_count = 0;
+  edit_caret_found = 0;
 }

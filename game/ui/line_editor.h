@@ -18,6 +18,8 @@ extern uint8_t edit_field_kind;   // EDIT_FILE_NAME or EDIT_GOVERNOR_NAME
 extern uint8_t edit_insert_mode;  // 0 typed characters replace the one under the caret, 1 insert
 extern uint8_t edit_caret_state;  // 0 on a character, 1 at the end (or a name's '.' below 8), 2 on the '.' at 8 or more
 extern int32_t edit_field_y;      // row of the field; 0 = no caret shown
+extern int32_t edit_caret_x;      // x advance of the caret's character, found while the text is drawn
+extern uint8_t edit_caret_found;  // set once the text drawing has passed the caret
 extern uint8_t caret_blink_count; // 0..16; the caret shows in counts 9..16
 
 // Starts an edit of text (the callers set the caret and insert mode to 0 first). The name
