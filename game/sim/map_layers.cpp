@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <cstdlib>
 
 #include "game/battle/battle_records.h"
+#include "game/maths.h"
 #include "game/sim/city_map.h"
 #include "game/sim/map_codes.h"
 #include "game/sim/map_cursor.h"
@@ -285,7 +285,7 @@ int32_t nearest_free_site(int32_t x, int32_t y, int32_t r) {
   each_cell(round_square(x, y, r, PROVINCE_SIZE), [&](int32_t cx, int32_t cy) {
     const ProvinceCell& c = province_cell(cx, cy);
     if (c.code < ProvinceCode::TOWN_FIRST || c.code > ProvinceCode::TOWN_LAST || (c.army & 3) != 0) return;
-    const int32_t d = std::max(std::abs(cx - x), std::abs(cy - y));
+    const int32_t d = chebyshev_distance(cx, cy, x, y);
     if (d < best) {  // the first cell found keeps a tie
       best = d;
       map_cursor_offset = province_offset(cx, cy);

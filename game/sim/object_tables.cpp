@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "game/maths.h"
+#include "game/random.h"
 #include "game/sim/city_map.h"
 #include "game/sim/map_cursor.h"
 #include "game/sim/monthly_plan.h"
@@ -19,7 +21,7 @@ uint8_t walker_variant_counter = 0;
 namespace {
 
 // A tag that lets a follower notice its target's slot was reused; not unique.
-int16_t next_serial() { return int16_t(months_played & 0x7fff); }
+int16_t next_serial() { return int16_t((int64_t(months_played) + random7) & 0x7fff); }
 
 // Byte 7 of a province cell is an army mark only off sites: there it holds a site's own
 // bits or a warehouse's stock, which an army must never overwrite or clear.
@@ -241,9 +243,7 @@ int32_t army_distance(int32_t slot, int32_t x, int32_t y) {
   const int32_t sx = load_i16(a.screen_x);
   const int32_t sy = load_i16(a.screen_y);
   if (sx == 0 && sy == 0) return 999;
-  const int32_t dx = sx > x ? sx - x : x - sx;
-  const int32_t dy = sy > y ? sy - y : y - sy;
-  return dx > dy ? dx : dy;
+  return chebyshev_distance(sx, sy, x, y);
 }
 
 int32_t legion_number_at(int32_t offset) {

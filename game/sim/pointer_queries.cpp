@@ -2,9 +2,8 @@
 // Army searches by screen position and the pointer's map cell.
 #include "game/sim/pointer_queries.h"
 
-#include <cstdlib>
-
 #include "game/game_frame.h"
+#include "game/maths.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/ui/army_selection.h"
@@ -24,8 +23,7 @@ int32_t nearest_army(int32_t x, int32_t y, uint8_t first_kind, uint8_t last_kind
     const int32_t sx = load_i16(a.screen_x);
     const int32_t sy = load_i16(a.screen_y);
     if (sx == 0 || sy == 0) continue;
-    const int32_t dx = std::abs(sx - x), dy = std::abs(sy - y);
-    const int32_t d = dx > dy ? dx : dy;
+    const int32_t d = chebyshev_distance(sx, sy, x, y);
     if (d < best) {
       best = d;
       found = slot;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/game_frame.h"
+#include "game/random.h"
 #include "game/sim/map_cursor.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
@@ -76,6 +77,7 @@ TEST_F(ObjectTables, ThirdWalkerOnACellIsRefused) {
 
 TEST_F(ObjectTables, NewWalkerCarriesItsStartingFields) {
   months_played = 0x8005;  // the serial keeps 15 bits
+  random7 = 3;
   paint_city({"R"}, city_legend, 79, 3);
   ASSERT_EQ(create_walker(WalkerKind::DELIVERY, 79, 3, 1), 1);
   const WalkerRecord& w = walkers[new_walker];
@@ -91,7 +93,7 @@ TEST_F(ObjectTables, NewWalkerCarriesItsStartingFields) {
   EXPECT_EQ(w.facing, 1);
   EXPECT_EQ(w.route_margin, 5);
   EXPECT_EQ(w.road_pace, 1);
-  EXPECT_EQ(load_i16(w.serial), 5);
+  EXPECT_EQ(load_i16(w.serial), 8);
   EXPECT_EQ(w.state, 0);
   EXPECT_EQ(city_cell(79, 3).draw & DRAW_REDRAW, DRAW_REDRAW);
 }
@@ -185,6 +187,7 @@ TEST_F(ObjectTables, CreateArmyNeverGivesSlot25) {
 
 TEST_F(ObjectTables, NewArmyCarriesItsStartingFields) {
   months_played = 9;
+  random7 = 0x7f;
   ASSERT_EQ(create_army(ArmyKind::ENEMY_SHIP, 59, 2, 0), 1);
   const ArmyRecord& a = armies[1];
   const int32_t offset = province_offset(59, 2);
@@ -199,7 +202,7 @@ TEST_F(ObjectTables, NewArmyCarriesItsStartingFields) {
   EXPECT_EQ(a.facing, 1);
   EXPECT_EQ(a.wait_reset, 5);
   EXPECT_EQ(a.move_flags, 1);
-  EXPECT_EQ(load_i16(a.serial), 9);
+  EXPECT_EQ(load_i16(a.serial), 9 + 0x7f);
   EXPECT_EQ(province_cell(59, 2).army, 1);
   EXPECT_EQ(province_cell(59, 2).draw & DRAW_REDRAW, DRAW_REDRAW);
   EXPECT_EQ(create_army(ArmyKind::RAIDERS, 59, 2, 0), 0);  // the cell is taken
