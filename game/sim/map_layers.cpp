@@ -197,7 +197,7 @@ void store_warehouse_goods(int32_t x, int32_t y, int32_t count, int32_t good, in
       const uint8_t units = c.army & 15;
       if (units == 0 || ((c.army >> 4) == g && units <= 14)) place = &c;
     });
-    if (!place) continue;  // no room: the unit is lost
+    if (!place) break;  // no room: this unit and every later one is lost
     if ((place->army & 15) == 0) {
       place->army = uint8_t(g << 4 | 1);
       place->draw |= WAREHOUSE_HOLDS_GOODS;

@@ -11,4 +11,4 @@ extern int32_t map_height;
 extern int32_t map_cell_size;      // 20, 8 or 4 bytes
 extern int32_t cursor_map_offset;  // byte offset of the cell under the pointer, from the last pick
 
-void reset_view_core();  // called by reset_game_state: the city view, orientation 0
+void reset_view_core();  // called by reset_sim_state: the city view, orientation 0

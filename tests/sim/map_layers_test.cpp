@@ -111,6 +111,8 @@ TEST_F(MapLayers, StoredGoodsMarkTheWarehouseAndRedrawItsSprite) {
   EXPECT_EQ(province_cell(1, 0).sprite, 12);
   EXPECT_EQ(province_cell(1, 1).sprite, 11);  // still empty, redrawn all the same
   EXPECT_EQ(province_cell(1, 1).draw & DRAW_REDRAW, DRAW_REDRAW);
+  store_warehouse_goods(0, 0, 2147483647, 2, 0);  // a huge count ends once every warehouse is full
+  EXPECT_EQ(province_cell(1, 1).army, 0x2f);
 }
 
 TEST_F(MapLayers, TakingGoodsEmptiesWarehousesInRowOrder) {
