@@ -402,13 +402,14 @@ void crash_write_report(const char* what, int sig, const siginfo_t* info, const 
   }
   crash_print("\nPellax II %s crashed: %s", VERSION_TEXT, what);
   if (info && uc && sig != SIGABRT) {
-    crash_print(" (0x%08lx) at 0x%p", static_cast<unsigned long>(sig),
-                reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]));
+    crash_print(" (0x%08lx) at 0x%llx", static_cast<unsigned long>(sig),
+                static_cast<unsigned long long>(uc->uc_mcontext.gregs[REG_RIP]));
     if (sig == SIGSEGV) {
       // The page-fault error code: bit 1 a write, bit 4 an instruction fetch.
       const auto err = static_cast<uint64_t>(uc->uc_mcontext.gregs[REG_ERR]);
       const char* access = (err & 16) ? "executing" : (err & 2) ? "writing" : "reading";
-      crash_print(", %s address 0x%p", access, info->si_addr);
+      crash_print(", %s address 0x%llx", access,
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info->si_addr)));
     }
   }
   crash_print("\n");
