@@ -10,14 +10,16 @@ namespace {
 
 constexpr uint8_t PAIR_FIRST[6] = {0, 1, 2, 9, 10, 11};
 
-// F-numbers of 690 x 2^(i/192): below 1024 used a block under the note's own; from entry 110 on the
-// value would not fit 10 bits, so the entry holds half of it marked with 0xFC00 for the note's block.
+// F-numbers of equal-tempered pitches from C (261.626 Hz, F-number 689.75 at the chip's clock) in
+// sixteenths of a semitone, for the block below the note's own. From entry 110 on the value would not
+// fit 10 bits, so the entry holds half of it, marked with 0xFC00, for the note's own block.
 struct FnumTable {
   uint16_t entry[192];
   FnumTable() {
+    const double c = 440.0 * std::exp2(-9.0 / 12.0) * 131072.0 / OPL3_NATIVE_RATE;
     for (int i = 0; i < 192; ++i) {
-      double v = 690.0 * std::exp2(i / 192.0);
-      entry[i] = i < 110 ? static_cast<uint16_t>(std::lround(v)) : static_cast<uint16_t>(0xFC00 + static_cast<int>(v / 2));
+      double v = c * std::exp2(i / 192.0);
+      entry[i] = v < 1023.5 ? static_cast<uint16_t>(std::lround(v)) : static_cast<uint16_t>(0xFC00 + std::lround(v / 2));
     }
   }
 };
@@ -373,6 +375,8 @@ void controller(OplDriver* d, int channel, int number, int value) {
 }
 
 }  // namespace
+
+const uint16_t* opldrv_fnum_table() { return FNUM.entry; }
 
 void opldrv_frequency(int32_t key, int32_t bend14, int32_t range, uint16_t* fnum, uint8_t* block) {
   int32_t k = key - 24;

@@ -96,6 +96,8 @@ int32_t opldrv_load_bank(OplDriver* driver, const uint8_t* image, int64_t length
 void opldrv_midi_event(OplDriver* driver, uint8_t status, uint8_t data1, uint8_t data2);  // the event sink
 void opldrv_render(OplDriver* driver, int16_t* frames, int32_t count);       // the music player
 
+const uint16_t* opldrv_fnum_table();  // tests: the 192-entry F-number table
+
 // Frequency of a pitch for tests and tools: played key + transpose, a 14-bit bend and its range.
 void opldrv_frequency(int32_t key, int32_t bend14, int32_t range, uint16_t* fnum, uint8_t* block);
 
