@@ -6,6 +6,12 @@
 #include <cstring>
 #include <numbers>
 
+// The sample loop is the whole cost of the music; let the compiler unroll and vectorise it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+#define INLINE __attribute__((always_inline))
+
 namespace {
 
 struct Tables {
@@ -45,75 +51,70 @@ inline int16_t clip16(int32_t v) {
   return static_cast<int16_t>(v);
 }
 
-inline int16_t calc_exp(uint32_t level) {
-  if (level > 0x1FFF) level = 0x1FFF;
-  return static_cast<int16_t>((EXPONENT[level & 0xFF] << 1) >> (level >> 8));
-}
-
-inline int16_t signed_out(uint32_t level, bool negative) {
-  int16_t m = calc_exp(level);
-  return negative ? static_cast<int16_t>(~m) : m;
-}
-
 }  // namespace
 
 const uint16_t* opl3_log_sine_table() { return LOG_SINE; }
 const uint16_t* opl3_exp_table() { return EXPONENT; }
 
-// ---- Waveforms: phase bits 9..0 and the attenuation give one signed output ----
+// ---- Waveforms: phase bits 9..0 give a log-sine level and a sign, coded as level | negative << 15 ----
 
-static int16_t opl3_wave_sine(uint32_t phase, uint32_t att) {
-  uint32_t l = (phase & 0x100) ? LOG_SINE[(phase & 0xFF) ^ 0xFF] : LOG_SINE[phase & 0xFF];
-  return signed_out(l + (att << 3), phase & 0x200);
+constexpr uint16_t NEG = 0x8000;
+constexpr uint16_t SILENT = 0x1000;
+
+static uint16_t mirrored_sine(uint32_t phase) {
+  return (phase & 0x100) ? LOG_SINE[(phase & 0xFF) ^ 0xFF] : LOG_SINE[phase & 0xFF];
 }
-static int16_t opl3_wave_half_sine(uint32_t phase, uint32_t att) {
-  uint32_t l;
-  if (phase & 0x200) l = 0x1000;
-  else l = (phase & 0x100) ? LOG_SINE[(phase & 0xFF) ^ 0xFF] : LOG_SINE[phase & 0xFF];
-  return calc_exp(l + (att << 3));
+static uint16_t doubled_sine(uint32_t phase) {
+  return (phase & 0x80) ? LOG_SINE[((phase ^ 0xFF) << 1) & 0xFF] : LOG_SINE[(phase << 1) & 0xFF];
 }
-static int16_t opl3_wave_abs_sine(uint32_t phase, uint32_t att) {
-  uint32_t l = (phase & 0x100) ? LOG_SINE[(phase & 0xFF) ^ 0xFF] : LOG_SINE[phase & 0xFF];
-  return calc_exp(l + (att << 3));
+static uint16_t opl3_wave_sine(uint32_t phase) { return mirrored_sine(phase) | ((phase & 0x200) ? NEG : 0); }
+static uint16_t opl3_wave_half_sine(uint32_t phase) { return (phase & 0x200) ? SILENT : mirrored_sine(phase); }
+static uint16_t opl3_wave_abs_sine(uint32_t phase) { return mirrored_sine(phase); }
+static uint16_t opl3_wave_pulse_sine(uint32_t phase) { return (phase & 0x100) ? SILENT : LOG_SINE[phase & 0xFF]; }
+static uint16_t opl3_wave_alt_sine(uint32_t phase) {
+  if (phase & 0x200) return SILENT;
+  return doubled_sine(phase) | ((phase & 0x300) == 0x100 ? NEG : 0);
 }
-static int16_t opl3_wave_pulse_sine(uint32_t phase, uint32_t att) {
-  uint32_t l = (phase & 0x100) ? 0x1000 : LOG_SINE[phase & 0xFF];
-  return calc_exp(l + (att << 3));
-}
-static int16_t opl3_wave_alt_sine(uint32_t phase, uint32_t att) {
-  uint32_t l;
-  if (phase & 0x200) l = 0x1000;
-  else if (phase & 0x80) l = LOG_SINE[((phase ^ 0xFF) << 1) & 0xFF];
-  else l = LOG_SINE[(phase << 1) & 0xFF];
-  return signed_out(l + (att << 3), (phase & 0x300) == 0x100);
-}
-static int16_t opl3_wave_camel_sine(uint32_t phase, uint32_t att) {
-  uint32_t l;
-  if (phase & 0x200) l = 0x1000;
-  else if (phase & 0x80) l = LOG_SINE[((phase ^ 0xFF) << 1) & 0xFF];
-  else l = LOG_SINE[(phase << 1) & 0xFF];
-  return calc_exp(l + (att << 3));
-}
-static int16_t opl3_wave_square(uint32_t phase, uint32_t att) {
-  return signed_out(att << 3, phase & 0x200);
-}
-static int16_t opl3_wave_log_saw(uint32_t phase, uint32_t att) {
-  bool negative = phase & 0x200;
+static uint16_t opl3_wave_camel_sine(uint32_t phase) { return (phase & 0x200) ? SILENT : doubled_sine(phase); }
+static uint16_t opl3_wave_square(uint32_t phase) { return (phase & 0x200) ? NEG : 0; }
+static uint16_t opl3_wave_log_saw(uint32_t phase) {
   uint32_t p = phase & 0x1FF;
-  if (negative) p ^= 0x1FF;
-  return signed_out((p << 3) + (att << 3), negative);
+  if (phase & 0x200) p ^= 0x1FF;
+  return static_cast<uint16_t>((p << 3) | ((phase & 0x200) ? NEG : 0));
 }
 
-using WaveFunction = int16_t (*)(uint32_t phase, uint32_t att);
+using WaveFunction = uint16_t (*)(uint32_t phase);
 static constexpr WaveFunction WAVES[8] = {opl3_wave_sine,       opl3_wave_half_sine, opl3_wave_abs_sine,
                                           opl3_wave_pulse_sine, opl3_wave_alt_sine,  opl3_wave_camel_sine,
                                           opl3_wave_square,     opl3_wave_log_saw};
 
+// Every waveform for every phase, so an operator's output is two table reads.
+struct WaveCodes {
+  uint16_t code[8][1024];
+  WaveCodes() {
+    for (int w = 0; w < 8; ++w)
+      for (uint32_t p = 0; p < 1024; ++p) code[w][p] = WAVES[w](p);
+  }
+};
+const WaveCodes WAVE_CODES;
+
+// The attenuation (at most 0x1FF) keeps the level below 0x1FFF, so no clamp is needed here.
+static inline INLINE int16_t wave_output(const OplOperator& op, uint32_t phase) {
+  uint32_t code = op.wave_code[phase & 0x3FF];
+  uint32_t level = (code & 0x1FFF) + (static_cast<uint32_t>(op.eg_att) << 3);
+  int32_t m = (EXPONENT[level & 0xFF] << 1) >> (level >> 8);
+  return static_cast<int16_t>(m ^ -static_cast<int32_t>(code >> 15));
+}
+
 // ---- Per-operator steps ----
 
-static inline void opl3_envelope_step(OplChip* chip, OplOperator& op, const OplChannel& ch) {
-  uint32_t att = op.eg_level + (op.tl << 2) + (op.ksl_value >> KSL_SHIFT[op.ksl]) + (op.am ? chip->tremolo : 0);
+static inline INLINE void opl3_envelope_step(OplChip* chip, OplOperator& op, const OplChannel& ch) {
+  uint32_t att = op.eg_level + op.att_base + (chip->tremolo & op.trem_mask);
   op.eg_att = static_cast<uint16_t>(att > 0x1FF ? 0x1FF : att);
+  if (op.steady) {
+    op.phase_reset = 0;
+    return;
+  }
 
   uint8_t reg_rate = 0;
   uint8_t reset = 0;
@@ -176,9 +177,14 @@ static inline void opl3_envelope_step(OplChip* chip, OplOperator& op, const OplC
   op.eg_level = static_cast<uint16_t>((level + inc) & 0x1FF);
   if (reset) op.eg_state = OPL3_EG_ATTACK;
   if (!op.key) op.eg_state = OPL3_EG_RELEASE;
+  // Released to silence, or sustaining without a rate: nothing changes until a register write.
+  bool settled = op.eg_level < 0x1F8 || op.eg_level == 0x1FF;
+  op.steady = (op.eg_state == OPL3_EG_RELEASE && !op.key && op.eg_level == 0x1FF) ||
+              (op.eg_state == OPL3_EG_SUSTAIN && op.egt && op.key && settled);
 }
 
-static inline void opl3_phase_step(OplChip* chip, OplOperator& op, const OplChannel& ch, int n) {
+static void update_phase_inc(const OplChip* chip, OplOperator& op) {
+  const OplChannel& ch = chip->channels[op.channel];
   int32_t fnum = ch.fnum;
   if (op.vib) {
     int32_t range = (fnum >> 7) & 7;
@@ -190,54 +196,78 @@ static inline void opl3_phase_step(OplChip* chip, OplOperator& op, const OplChan
     fnum += range;
   }
   uint32_t base = (static_cast<uint32_t>(fnum) << ch.block) >> 1;
-  uint16_t phase = static_cast<uint16_t>(op.phase >> 9);
-  if (op.phase_reset) op.phase = 0;
-  op.phase += (base * MULT_X2[op.mult]) >> 1;
-  op.phase_out = phase;
+  op.phase_inc = (base * MULT_X2[op.mult]) >> 1;
+}
 
-  if (n >= OP_HIHAT) {
-    uint32_t noise = chip->noise;
-    if (n == OP_HIHAT) {
-      chip->hh_bit2 = (phase >> 2) & 1;
-      chip->hh_bit3 = (phase >> 3) & 1;
-      chip->hh_bit7 = (phase >> 7) & 1;
-      chip->hh_bit8 = (phase >> 8) & 1;
-    }
-    if (chip->rhythm & 0x20) {
-      if (n == OP_CYMBAL) {
-        chip->tc_bit3 = (phase >> 3) & 1;
-        chip->tc_bit5 = (phase >> 5) & 1;
-      }
-      uint32_t x = (chip->hh_bit2 ^ chip->hh_bit7) | (chip->hh_bit3 ^ chip->tc_bit5) | (chip->tc_bit3 ^ chip->tc_bit5);
-      if (n == OP_HIHAT) {
-        op.phase_out = static_cast<uint16_t>((x << 9) | ((x ^ (noise & 1)) ? 0xD0 : 0x34));
-      } else if (n == OP_SNARE) {
-        op.phase_out = static_cast<uint16_t>((chip->hh_bit8 << 9) | ((chip->hh_bit8 ^ (noise & 1)) << 8));
-      } else if (n == OP_CYMBAL) {
-        op.phase_out = static_cast<uint16_t>((x << 9) | 0x80);
-      }
-    }
+static inline INLINE void opl3_phase_step(OplOperator& op) {
+  op.phase_out = static_cast<uint16_t>(op.phase >> 9);
+  if (op.phase_reset) op.phase = 0;
+  op.phase += op.phase_inc;
+}
+
+// In rhythm mode the hi-hat, snare and cymbal take their phases from shared bits and the noise.
+static inline INLINE void opl3_rhythm_phase(OplChip* chip, OplOperator& op, int n) {
+  uint32_t phase = op.phase_out;
+  uint32_t noise = chip->noise;
+  if (n == OP_HIHAT) {
+    chip->hh_bit2 = (phase >> 2) & 1;
+    chip->hh_bit3 = (phase >> 3) & 1;
+    chip->hh_bit7 = (phase >> 7) & 1;
+    chip->hh_bit8 = (phase >> 8) & 1;
+  }
+  if (n == OP_CYMBAL) {
+    chip->tc_bit3 = (phase >> 3) & 1;
+    chip->tc_bit5 = (phase >> 5) & 1;
+  }
+  uint32_t x = (chip->hh_bit2 ^ chip->hh_bit7) | (chip->hh_bit3 ^ chip->tc_bit5) | (chip->tc_bit3 ^ chip->tc_bit5);
+  if (n == OP_HIHAT) {
+    op.phase_out = static_cast<uint16_t>((x << 9) | ((x ^ (noise & 1)) ? 0xD0 : 0x34));
+  } else if (n == OP_SNARE) {
+    op.phase_out = static_cast<uint16_t>((chip->hh_bit8 << 9) | ((chip->hh_bit8 ^ (noise & 1)) << 8));
+  } else if (n == OP_CYMBAL) {
+    op.phase_out = static_cast<uint16_t>((x << 9) | 0x80);
   }
 }
 
-static inline void process_operator(OplChip* chip, int n) {
-  OplOperator& op = chip->ops[n];
-  const OplChannel& ch = chip->channels[op.channel];
-  int16_t* sig = chip->signal;
-  int16_t current = sig[n];
-  sig[OPL3_SIGNAL_FEEDBACK + n] =
-      ch.feedback ? static_cast<int16_t>((current + op.prev_out) >> (9 - ch.feedback)) : int16_t(0);
-  op.prev_out = current;
-  opl3_envelope_step(chip, op, ch);
-  opl3_phase_step(chip, op, ch, n);
-  // The noise register is clocked once per operator.
+static inline INLINE void clock_noise(OplChip* chip) {
   uint32_t noise = chip->noise;
   chip->noise = (noise >> 1) | (((noise ^ (noise >> 14)) & 1) << 22);
-  uint32_t phase = static_cast<uint16_t>(op.phase_out + sig[op.mod]);
-  sig[n] = WAVES[op.wave](phase & 0x3FF, op.eg_att);
 }
 
-static inline int32_t channel_sum(const OplChip* chip, const OplChannel& ch) {
+// Feedback, envelope and phase of one operator: nothing here reads another operator of this sample.
+static inline INLINE void prepare_operator(OplChip* chip, int n) {
+  OplOperator& op = chip->ops[n];
+  int16_t* sig = chip->signal;
+  int32_t current = sig[n];
+  sig[OPL3_SIGNAL_FEEDBACK + n] = op.fb_on ? static_cast<int16_t>((current + op.prev_out) >> op.fb_shift) : int16_t(0);
+  op.prev_out = static_cast<int16_t>(current);
+  opl3_envelope_step(chip, op, chip->channels[op.channel]);
+  opl3_phase_step(op);
+}
+
+static inline INLINE void output_operator(OplChip* chip, int n) {
+  OplOperator& op = chip->ops[n];
+  int16_t* sig = chip->signal;
+  sig[n] = wave_output(op, static_cast<uint16_t>(op.phase_out + sig[op.mod]));
+}
+
+// The chip's own order, one operator at a time, for rhythm mode where phases and noise interlock.
+static inline INLINE void process_operator(OplChip* chip, int n) {
+  prepare_operator(chip, n);
+  if (n >= OP_HIHAT && n <= OP_CYMBAL) opl3_rhythm_phase(chip, chip->ops[n], n);
+  clock_noise(chip);  // once per operator
+  output_operator(chip, n);
+}
+
+static inline INLINE void run_operators(OplChip* chip, bool rhythm, int first, int last) {
+  if (rhythm) {
+    for (int n = first; n < last; ++n) process_operator(chip, n);
+  } else {
+    for (int n = first; n < last; ++n) output_operator(chip, n);
+  }
+}
+
+static inline INLINE int32_t channel_sum(const OplChip* chip, const OplChannel& ch) {
   const int16_t* sig = chip->signal;
   return sig[ch.out[0]] + sig[ch.out[1]] + sig[ch.out[2]] + sig[ch.out[3]];
 }
@@ -317,13 +347,21 @@ static void opl3_update_algorithm(OplChip* chip, int c) {
   }
 }
 
+static void update_att_base(OplOperator& op) {
+  op.att_base = static_cast<uint16_t>((op.tl << 2) + (op.ksl_value >> KSL_SHIFT[op.ksl]));
+}
+
 static void opl3_update_key_scale(OplChip* chip, int c) {
   OplChannel& ch = chip->channels[c];
   ch.ksv = static_cast<uint8_t>((ch.block << 1) | ((ch.fnum >> (9 - chip->note_select)) & 1));
   int32_t ksl = (KSL_BASE[ch.fnum >> 6] << 2) - ((8 - ch.block) << 5);
   if (ksl < 0) ksl = 0;
-  chip->ops[ch.op[0]].ksl_value = static_cast<uint8_t>(ksl);
-  chip->ops[ch.op[1]].ksl_value = static_cast<uint8_t>(ksl);
+  for (uint8_t n : ch.op) {
+    OplOperator& op = chip->ops[n];
+    op.ksl_value = static_cast<uint8_t>(ksl);
+    update_att_base(op);
+    update_phase_inc(chip, op);
+  }
 }
 
 // Puts the frequency in effect on a channel: its own, or its first half's while it is a second half.
@@ -349,9 +387,11 @@ static void opl3_update_4op_pairs(OplChip* chip) {
   }
 }
 
-static void set_key(OplChip* chip, int op, uint8_t type, bool on) {
-  if (on) chip->ops[op].key |= type;
-  else chip->ops[op].key &= static_cast<uint8_t>(~type);
+static void set_key(OplChip* chip, int n, uint8_t type, bool on) {
+  OplOperator& op = chip->ops[n];
+  uint8_t key = on ? static_cast<uint8_t>(op.key | type) : static_cast<uint8_t>(op.key & ~type);
+  if (key != op.key) op.steady = 0;
+  op.key = key;
 }
 
 static void opl3_update_rhythm(OplChip* chip, uint8_t value) {
@@ -395,6 +435,8 @@ void opl3_reset(OplChip* chip, int32_t output_rate) {
     op.eg_level = 0x1FF;
     op.eg_att = 0x1FF;
     op.eg_state = OPL3_EG_RELEASE;
+    op.fb_shift = 9;
+    op.wave_code = WAVE_CODES.code[0];
   }
   for (int c = 0; c < OPL3_CHANNELS; ++c) {
     OplChannel& ch = chip->channels[c];
@@ -452,6 +494,9 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         op->egt = (value >> 5) & 1;
         op->ksr = (value >> 4) & 1;
         op->mult = value & 0x0F;
+        op->trem_mask = op->am ? 0xFF : 0;
+        op->steady = 0;
+        update_phase_inc(chip, *op);
       }
       break;
     case 0x40:
@@ -459,7 +504,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
       if (OplOperator* op = op_at(low - 0x40)) {
         op->ksl = (value >> 6) & 3;
         op->tl = value & 0x3F;
-        opl3_update_key_scale(chip, op->channel);
+        update_att_base(*op);
       }
       break;
     case 0x60:
@@ -467,6 +512,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
       if (OplOperator* op = op_at(low - 0x60)) {
         op->ar = value >> 4;
         op->dr = value & 0x0F;
+        op->steady = 0;
       }
       break;
     case 0x80:
@@ -475,11 +521,15 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         op->sl = value >> 4;
         if (op->sl == 0x0F) op->sl = 0x1F;
         op->rr = value & 0x0F;
+        op->steady = 0;
       }
       break;
     case 0xE0:
     case 0xF0:
-      if (OplOperator* op = op_at(low - 0xE0)) op->wave = value & (chip->opl3_mode ? 7 : 3);
+      if (OplOperator* op = op_at(low - 0xE0)) {
+        op->wave = value & (chip->opl3_mode ? 7 : 3);
+        op->wave_code = WAVE_CODES.code[op->wave];
+      }
       break;
     case 0xA0:
       if (channel_local < 9) {
@@ -493,6 +543,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
       if (!high && low == 0xBD) {
         chip->tremolo_shift = (value & 0x80) ? 2 : 4;
         chip->vibrato_shift = (value & 0x40) ? 0 : 1;
+        for (OplOperator& op : chip->ops) update_phase_inc(chip, op);
         opl3_update_rhythm(chip, value);
       } else if (channel_local < 9) {
         OplChannel& ch = chip->channels[c];
@@ -509,6 +560,10 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         ch.c0 = value;
         ch.feedback = (value >> 1) & 7;
         ch.connection = value & 1;
+        for (uint8_t n : ch.op) {
+          chip->ops[n].fb_on = ch.feedback != 0;
+          chip->ops[n].fb_shift = static_cast<uint8_t>(9 - ch.feedback);
+        }
         opl3_update_algorithm(chip, c);
       }
       break;
@@ -521,7 +576,20 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
   out[1] = clip16(chip->mix[1]);
   out[3] = clip16(chip->mix[3]);
 
-  for (int n = 0; n < 15; ++n) process_operator(chip, n);
+  // Outside rhythm mode no operator's feedback, envelope or phase depends on another's, so those run
+  // first for all 36; the outputs then follow in the chip's order, which the modulation needs.
+  const bool rhythm = chip->rhythm & 0x20;
+  if (!rhythm) {
+    for (int n = 0; n < OPL3_OPERATORS; ++n) prepare_operator(chip, n);
+    for (int i = 0; i < 4; ++i) {  // 36 noise steps, nine at a time (the taps are 14 bits apart)
+      uint32_t noise = chip->noise;
+      uint32_t fresh = (noise ^ (noise >> 14)) & 0x1FF;
+      chip->noise = (noise >> 9) | (fresh << 14);
+    }
+  }
+  auto run = [chip, rhythm](int first, int last) { run_operators(chip, rhythm, first, last); };
+
+  run(0, 15);
   int32_t a = 0, c = 0;
   for (int i = 0; i < OPL3_CHANNELS; ++i) {
     const OplChannel& ch = chip->channels[i];
@@ -531,11 +599,11 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
   }
   chip->mix[0] = a;
   chip->mix[2] = c;
-  for (int n = 15; n < 18; ++n) process_operator(chip, n);
+  run(15, 18);
   out[0] = clip16(chip->mix[0]);
   out[2] = clip16(chip->mix[2]);
 
-  for (int n = 18; n < 33; ++n) process_operator(chip, n);
+  run(18, 33);
   int32_t b = 0, d = 0;
   for (int i = 0; i < OPL3_CHANNELS; ++i) {
     const OplChannel& ch = chip->channels[i];
@@ -545,12 +613,16 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
   }
   chip->mix[1] = b;
   chip->mix[3] = d;
-  for (int n = 33; n < 36; ++n) process_operator(chip, n);
+  run(33, 36);
 
   if ((chip->timer & 0x3F) == 0x3F) chip->tremolo_pos = static_cast<uint8_t>((chip->tremolo_pos + 1) % 210);
   chip->tremolo = static_cast<uint8_t>(
       chip->tremolo_pos > 104 ? (210 - chip->tremolo_pos) >> chip->tremolo_shift : chip->tremolo_pos >> chip->tremolo_shift);
-  if ((chip->timer & 0x3FF) == 0x3FF) chip->vibrato_pos = (chip->vibrato_pos + 1) & 7;
+  if ((chip->timer & 0x3FF) == 0x3FF) {
+    chip->vibrato_pos = (chip->vibrato_pos + 1) & 7;
+    for (OplOperator& op : chip->ops)
+      if (op.vib) update_phase_inc(chip, op);
+  }
   chip->timer++;
 
   if (chip->eg_state) {

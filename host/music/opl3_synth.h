@@ -38,6 +38,14 @@ struct OplOperator {
   uint8_t phase_reset;  // restart the phase on this sample (set by a key-on reset)
   uint16_t phase_out;   // phase of this sample, bits 9..0 used
   uint32_t phase;       // phase accumulator
+  // Derived from the registers when they change, so the sample loop does not recompute them.
+  uint32_t phase_inc;   // accumulator step, vibrato included
+  uint16_t att_base;    // 4 x total level + scaled key-scale level
+  uint8_t trem_mask;    // 0xFF with tremolo on
+  uint8_t steady;       // envelope cannot change until a register write: skip its step
+  uint8_t fb_shift;     // 9 - channel feedback
+  uint8_t fb_on;        // channel feedback is not 0
+  const uint16_t* wave_code;  // the waveform's table: log level | negative << 15, by phase
 };
 
 struct OplChannel {
