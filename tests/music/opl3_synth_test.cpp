@@ -240,3 +240,19 @@ TEST(Opl3Resampler, RatiosAndFirstSample) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Opl3Chip, NoiseRegisterStepsOncePerOperator) {
+  Chip c;
+  uint32_t expected = 1;
+  for (int i = 0; i < 36 * 1000; ++i) expected = (expected >> 1) | (((expected ^ (expected >> 14)) & 1) << 22);
+  c.run(1000);
+  EXPECT_EQ(c.chip->noise, expected);
+  c.w(0xBD, 0x20);  // rhythm mode steps it operator by operator
+  for (int i = 0; i < 36 * 10; ++i) expected = (expected >> 1) | (((expected ^ (expected >> 14)) & 1) << 22);
+  c.run(10);
+  EXPECT_EQ(c.chip->noise, expected);
+}
+
+}  // namespace
