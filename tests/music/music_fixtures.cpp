@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -167,13 +168,18 @@ int32_t rising_zero_crossings(const std::vector<int16_t>& samples) {
   return n;
 }
 
-std::string temp_dir() {
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!path.empty()) std::filesystem::remove_all(path, ignored);
+}
+
+TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/music-test-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   const char* made = mkdtemp(buf.data());
-  return made ? std::string(made) : std::string();
+  if (made) path = made;
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {

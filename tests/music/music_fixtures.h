@@ -50,7 +50,14 @@ std::vector<uint8_t> bank_image(const std::vector<Timbre>& timbres, bool end_mar
 std::vector<int16_t> left_channel(const std::vector<int16_t>& frames);
 int32_t peak(const std::vector<int16_t>& samples);
 int32_t rising_zero_crossings(const std::vector<int16_t>& samples);
-std::string temp_dir();                 // a fresh folder under the system's temp folder
+// A fresh folder under the system's temp folder, removed with everything in it at the end of scope.
+struct TempDir {
+  std::string path;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> read_file(const std::string& path);
 std::string fnv1a_hex(const std::vector<uint8_t>& bytes);
