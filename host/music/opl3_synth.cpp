@@ -254,7 +254,7 @@ static inline INLINE void output_operator(OplChip* chip, int n) {
 // The chip's own order, one operator at a time, for rhythm mode where phases and noise interlock.
 static inline INLINE void process_operator(OplChip* chip, int n) {
   prepare_operator(chip, n);
-  if (n >= OP_HIHAT && n <= OP_CYMBAL) opl3_rhythm_phase(chip, chip->ops[n], n);
+  if ((chip->rhythm & 0x20) && n >= OP_HIHAT && n <= OP_CYMBAL) opl3_rhythm_phase(chip, chip->ops[n], n);
   clock_noise(chip);  // once per operator
   output_operator(chip, n);
 }
@@ -267,9 +267,12 @@ static inline INLINE void run_operators(OplChip* chip, bool rhythm, int first, i
   }
 }
 
-static inline INLINE int32_t channel_sum(const OplChip* chip, const OplChannel& ch) {
+static inline INLINE int32_t mix_output(const OplChip* chip, int o) {
   const int16_t* sig = chip->signal;
-  return sig[ch.out[0]] + sig[ch.out[1]] + sig[ch.out[2]] + sig[ch.out[3]];
+  const uint8_t* list = chip->mix_list[o];
+  int32_t sum = 0;
+  for (int i = 0, n = chip->mix_count[o]; i < n; ++i) sum += sig[list[i]];
+  return sum;
 }
 
 // ---- Routing ----
@@ -283,7 +286,27 @@ static void set_masks(OplChip* chip, OplChannel& ch) {
   }
 }
 
+// Each output's sum as one flat list of operator outputs, so mixing skips silent routes and masks.
+static void rebuild_mix_lists(OplChip* chip) {
+  for (int o = 0; o < 4; ++o) {
+    uint8_t n = 0;
+    for (const OplChannel& ch : chip->channels) {
+      if (!ch.mask[o]) continue;
+      for (uint8_t source : ch.out)
+        if (source != OPL3_SIGNAL_ZERO) chip->mix_list[o][n++] = source;
+    }
+    chip->mix_count[o] = n;
+  }
+}
+
+static void route_channel(OplChip* chip, int c);
+
 static void opl3_update_algorithm(OplChip* chip, int c) {
+  route_channel(chip, c);
+  rebuild_mix_lists(chip);
+}
+
+static void route_channel(OplChip* chip, int c) {
   OplChannel& ch = chip->channels[c];
   set_masks(chip, ch);
   constexpr uint8_t Z = OPL3_SIGNAL_ZERO;
@@ -578,7 +601,7 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
 
   // Outside rhythm mode no operator's feedback, envelope or phase depends on another's, so those run
   // first for all 36; the outputs then follow in the chip's order, which the modulation needs.
-  const bool rhythm = chip->rhythm & 0x20;
+  const bool rhythm = (chip->rhythm & 0x20) || chip->sequential;
   if (!rhythm) {
     for (int n = 0; n < OPL3_OPERATORS; ++n) prepare_operator(chip, n);
     for (int i = 0; i < 4; ++i) {  // 36 noise steps, nine at a time (the taps are 14 bits apart)
@@ -590,29 +613,15 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
   auto run = [chip, rhythm](int first, int last) { run_operators(chip, rhythm, first, last); };
 
   run(0, 15);
-  int32_t a = 0, c = 0;
-  for (int i = 0; i < OPL3_CHANNELS; ++i) {
-    const OplChannel& ch = chip->channels[i];
-    int32_t sum = channel_sum(chip, ch);
-    a += sum & ch.mask[0];
-    c += sum & ch.mask[2];
-  }
-  chip->mix[0] = a;
-  chip->mix[2] = c;
+  chip->mix[0] = mix_output(chip, 0);
+  chip->mix[2] = mix_output(chip, 2);
   run(15, 18);
   out[0] = clip16(chip->mix[0]);
   out[2] = clip16(chip->mix[2]);
 
   run(18, 33);
-  int32_t b = 0, d = 0;
-  for (int i = 0; i < OPL3_CHANNELS; ++i) {
-    const OplChannel& ch = chip->channels[i];
-    int32_t sum = channel_sum(chip, ch);
-    b += sum & ch.mask[1];
-    d += sum & ch.mask[3];
-  }
-  chip->mix[1] = b;
-  chip->mix[3] = d;
+  chip->mix[1] = mix_output(chip, 1);
+  chip->mix[3] = mix_output(chip, 3);
   run(33, 36);
 
   if ((chip->timer & 0x3F) == 0x3F) chip->tremolo_pos = static_cast<uint8_t>((chip->tremolo_pos + 1) % 210);

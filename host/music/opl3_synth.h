@@ -86,6 +86,9 @@ struct OplChip {
   uint8_t eg_step;          // envelope step of this sample pair
   uint8_t eg_timer_lo;      // the timer's low two bits, kept with the step
   int32_t mix[4];           // mixing sums of outputs A..D
+  uint8_t mix_list[4][OPL3_CHANNELS * 4];  // per output: the signal indices it sums, rebuilt on routing
+  uint8_t mix_count[4];
+  uint8_t sequential;       // tests: process operators one by one in the chip's order, as rhythm mode does
   int32_t rate_ratio;       // (output rate << 10) / 49716
   int32_t rate_counter;
   int16_t prev_sample[4];   // resampler: previous and latest native samples

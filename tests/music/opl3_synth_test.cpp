@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "tests/music/music_fixtures.h"
@@ -253,6 +254,67 @@ TEST(Opl3Chip, NoiseRegisterStepsOncePerOperator) {
   for (int i = 0; i < 36 * 10; ++i) expected = (expected >> 1) | (((expected ^ (expected >> 14)) & 1) << 22);
   c.run(10);
   EXPECT_EQ(c.chip->noise, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample loop runs feedback, envelopes and phases of all operators before their outputs when
+// rhythm mode is off; that must give exactly what the chip's operator-by-operator order gives.
+TEST(Opl3Chip, StagedLoopMatchesTheChipsOrder) {
+  std::mt19937 rng(4242);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+  struct Write {
+    int at;
+    uint16_t reg;
+    uint8_t value;
+  };
+  std::vector<Write> stream;
+  const uint16_t op_regs[] = {0x20, 0x40, 0x60, 0x80, 0xE0};
+  int t = 0;
+  stream.push_back({0, 0x105, 1});
+  for (int step = 0; step < 400; ++step) {
+    t += pick(400);
+    switch (pick(10)) {
+      case 0: stream.push_back({t, 0x104, static_cast<uint8_t>(pick(64))}); break;
+      case 1: stream.push_back({t, 0xBD, static_cast<uint8_t>(0xC0 & rng())}); break;  // no rhythm
+      case 2: stream.push_back({t, 0x008, static_cast<uint8_t>(pick(2) << 6)}); break;
+      case 3:
+      case 4: {
+        uint16_t bank = static_cast<uint16_t>(pick(2) << 8);
+        int ch = pick(9);
+        stream.push_back({t, static_cast<uint16_t>(bank + 0xA0 + ch), static_cast<uint8_t>(rng())});
+        stream.push_back({t, static_cast<uint16_t>(bank + 0xB0 + ch), static_cast<uint8_t>(rng() & 0x3F)});
+        break;
+      }
+      case 5: stream.push_back({t, static_cast<uint16_t>((pick(2) << 8) + 0xC0 + pick(9)), static_cast<uint8_t>(rng())}); break;
+      default: {
+        uint16_t bank = static_cast<uint16_t>(pick(2) << 8);
+        uint16_t reg = static_cast<uint16_t>(bank + op_regs[pick(5)] + pick(0x16));
+        uint8_t v = static_cast<uint8_t>(rng());
+        if ((reg & 0xE0) == 0x40) v &= 0xDF;  // keep levels mostly audible
+        stream.push_back({t, reg, v});
+        break;
+      }
+    }
+  }
+  Chip staged, ordered;
+  ordered.chip->sequential = 1;
+  size_t next = 0;
+  int16_t a[4], b[4];
+  int64_t energy = 0;
+  for (int i = 0; i < t + 2000; ++i) {
+    for (; next < stream.size() && stream[next].at == i; ++next) {
+      staged.w(stream[next].reg, stream[next].value);
+      ordered.w(stream[next].reg, stream[next].value);
+    }
+    opl3_generate(staged.chip.get(), a);
+    opl3_generate(ordered.chip.get(), b);
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(a[k], b[k]) << "sample " << i << " output " << k;
+    energy += std::abs(a[0]) + std::abs(a[1]);
+  }
+  EXPECT_GT(energy, 1000000);  // the stream is not silent
 }
 
 }  // namespace
