@@ -98,12 +98,20 @@ struct WaveCodes {
 };
 const WaveCodes WAVE_CODES;
 
+// The magnitude (exponent[x & 255] x 2) >> (x >> 8) for every level x the operators can reach.
+struct Magnitudes {
+  int16_t of[0x2000];
+  Magnitudes() {
+    for (uint32_t x = 0; x < 0x2000; ++x) of[x] = static_cast<int16_t>((EXPONENT[x & 0xFF] << 1) >> (x >> 8));
+  }
+};
+const Magnitudes MAGNITUDE;
+
 // The attenuation (at most 0x1FF) keeps the level below 0x1FFF, so no clamp is needed here.
 static inline INLINE int16_t wave_output(const OplOperator& op, uint32_t phase) {
   uint32_t code = op.wave_code[phase & 0x3FF];
   uint32_t level = (code & 0x1FFF) + (static_cast<uint32_t>(op.eg_att) << 3);
-  int32_t m = (EXPONENT[level & 0xFF] << 1) >> (level >> 8);
-  return static_cast<int16_t>(m ^ -static_cast<int32_t>(code >> 15));
+  return static_cast<int16_t>(MAGNITUDE.of[level] ^ -static_cast<int32_t>(code >> 15));
 }
 
 // ---- Per-operator steps ----

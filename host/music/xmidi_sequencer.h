@@ -73,18 +73,21 @@ void midi_hub_reset_channels(MidiHub* hub);                         // the music
 XmidiSequence* xmidi_sequence_new(MidiHub* hub);  // the sound driver: a free sequence, or null
 void xmidi_sequence_free_all(MidiHub* hub);       // the music player's destroy
 
-int64_t xmidi_image_size(const uint8_t* image, int64_t limit);                        // bytes up to the first XMID chunk, 0 for none
-const uint8_t* xmidi_find_form(const uint8_t* image, int64_t length, int32_t n);      // sequence n's FORM, or null
-int32_t xmidi_sequence_init(XmidiSequence* s, const uint8_t* image, int64_t length, int32_t n);  // 1 when bound
-void xmidi_start(XmidiSequence* s);
-void xmidi_pause(XmidiSequence* s);
-void xmidi_resume(XmidiSequence* s);
-void xmidi_end(XmidiSequence* s);
-int32_t xmidi_status(const XmidiSequence* s);  // 0 for none
-void xmidi_set_volume(XmidiSequence* s, int32_t volume, int32_t fade_ms);
-void xmidi_set_trigger_callback(XmidiSequence* s, XmidiTriggerCallback callback, void* data);
-int32_t xmidi_branch_to_marker(XmidiSequence* s, int32_t marker);  // 1 when the cursor moved
+// The sound driver: bytes up to and including the first XMID chunk, 0 for none. Pass the real size of
+// the image (at most 64 KB) as the limit: nothing past it is read.
+int64_t xmidi_image_size(const uint8_t* image, int64_t limit);
+const uint8_t* xmidi_find_form(const uint8_t* image, int64_t length, int32_t n);  // binding: sequence n's FORM, or null
+// The sound driver: 1 when bound to sequence n; the image must outlive the binding.
+int32_t xmidi_sequence_init(XmidiSequence* s, const uint8_t* image, int64_t length, int32_t n);
+void xmidi_start(XmidiSequence* s);    // the sound driver: plays from the start
+void xmidi_pause(XmidiSequence* s);    // the sound driver: playing to stopped, notes released
+void xmidi_resume(XmidiSequence* s);   // the sound driver: stopped to playing, controllers re-sent
+void xmidi_end(XmidiSequence* s);      // the sound driver: stops and marks done
+int32_t xmidi_status(const XmidiSequence* s);  // the sound driver: XMIDI_*, 0 for none
+void xmidi_set_volume(XmidiSequence* s, int32_t volume, int32_t fade_ms);  // the sound driver: 0..127, faded
+void xmidi_set_trigger_callback(XmidiSequence* s, XmidiTriggerCallback callback, void* data);  // the sound driver
+int32_t xmidi_branch_to_marker(XmidiSequence* s, int32_t marker);  // the sound driver, triggers: 1 when moved
 
 void xmidi_service_tick(XmidiSequence* s);        // the music player, once per 120 Hz tick
-int32_t xmidi_controller_slot(uint8_t status, uint8_t data1);  // log slot of an event, -1 for none
-int32_t midi_message_length(uint8_t status);      // 3, 2, or 0 for a non-channel byte
+int32_t xmidi_controller_slot(uint8_t status, uint8_t data1);  // the sequencer: log slot of an event, -1 for none
+int32_t midi_message_length(uint8_t status);      // the sequencer: 3, 2, or 0 for a non-channel byte
