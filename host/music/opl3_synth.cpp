@@ -116,14 +116,8 @@ static inline INLINE int16_t wave_output(const OplOperator& op, uint32_t phase) 
 
 // ---- Per-operator steps ----
 
-static inline INLINE void opl3_envelope_step(OplChip* chip, OplOperator& op, const OplChannel& ch) {
-  uint32_t att = op.eg_level + op.att_base + (chip->tremolo & op.trem_mask);
-  op.eg_att = static_cast<uint16_t>(att > 0x1FF ? 0x1FF : att);
-  if (op.steady) {
-    op.phase_reset = 0;
-    return;
-  }
-
+// The envelope of an operator that is attacking, decaying or releasing (see opl3_envelope_step).
+static __attribute__((noinline)) void opl3_envelope_advance(OplChip* chip, OplOperator& op, const OplChannel& ch) {
   uint8_t reg_rate = 0;
   uint8_t reset = 0;
   switch (op.eg_state) {
@@ -191,6 +185,14 @@ static inline INLINE void opl3_envelope_step(OplChip* chip, OplOperator& op, con
               (op.eg_state == OPL3_EG_SUSTAIN && op.egt && op.key && settled);
 }
 
+static inline INLINE void opl3_envelope_step(OplChip* chip, OplOperator& op, const OplChannel& ch) {
+  uint32_t att = op.eg_level + op.att_base + (chip->tremolo & op.trem_mask);
+  op.eg_att = static_cast<uint16_t>(att > 0x1FF ? 0x1FF : att);
+  // A steady envelope (released to silence, or sustaining without a rate) has nothing to step, and its
+  // phase_reset is already 0: only an attack sets it.
+  if (!op.steady) opl3_envelope_advance(chip, op, ch);
+}
+
 static void update_phase_inc(const OplChip* chip, OplOperator& op) {
   const OplChannel& ch = chip->channels[op.channel];
   int32_t fnum = ch.fnum;
@@ -247,7 +249,7 @@ static inline INLINE void prepare_operator(OplChip* chip, int n) {
   OplOperator& op = chip->ops[n];
   int16_t* sig = chip->signal;
   int32_t current = sig[n];
-  sig[OPL3_SIGNAL_FEEDBACK + n] = op.fb_on ? static_cast<int16_t>((current + op.prev_out) >> op.fb_shift) : int16_t(0);
+  sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>(((current + op.prev_out) >> op.fb_shift) & op.fb_mask);
   op.prev_out = static_cast<int16_t>(current);
   opl3_envelope_step(chip, op, chip->channels[op.channel]);
   opl3_phase_step(op);
@@ -592,7 +594,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         ch.feedback = (value >> 1) & 7;
         ch.connection = value & 1;
         for (uint8_t n : ch.op) {
-          chip->ops[n].fb_on = ch.feedback != 0;
+          chip->ops[n].fb_mask = ch.feedback != 0 ? -1 : 0;
           chip->ops[n].fb_shift = static_cast<uint8_t>(9 - ch.feedback);
         }
         opl3_update_algorithm(chip, c);
