@@ -108,16 +108,17 @@ struct Magnitudes {
 const Magnitudes MAGNITUDE;
 
 // The attenuation (at most 0x1FF) keeps the level below 0x1FFF, so no clamp is needed here.
-static inline INLINE int16_t wave_output(const OplOperator& op, uint32_t phase) {
+static inline INLINE int16_t wave_output(const OplOperator& op, uint32_t phase, uint32_t att) {
   uint32_t code = op.wave_code[phase & 0x3FF];
-  uint32_t level = (code & 0x1FFF) + (static_cast<uint32_t>(op.eg_att) << 3);
+  uint32_t level = (code & 0x1FFF) + (att << 3);
   return static_cast<int16_t>(MAGNITUDE.of[level] ^ -static_cast<int32_t>(code >> 15));
 }
 
 // ---- Per-operator steps ----
 
-// The envelope of an operator that is attacking, decaying or releasing (see opl3_envelope_step).
-static __attribute__((noinline)) void opl3_envelope_advance(OplChip* chip, OplOperator& op, const OplChannel& ch) {
+// The envelope of an operator that is attacking, decaying or releasing; 1 when a key-on restarts it,
+// which restarts its phase too. eg_att has been set from the level before this step.
+static __attribute__((noinline)) uint8_t opl3_envelope_advance(OplChip* chip, OplOperator& op, const OplChannel& ch) {
   uint8_t reg_rate = 0;
   uint8_t reset = 0;
   switch (op.eg_state) {
@@ -132,7 +133,6 @@ static __attribute__((noinline)) void opl3_envelope_advance(OplChip* chip, OplOp
       }
       break;
   }
-  op.phase_reset = reset;
 
   uint32_t rate = (ch.ksv >> (op.ksr ? 0 : 2)) + (static_cast<uint32_t>(reg_rate) << 2);
   uint32_t rate_hi = rate >> 2;
@@ -156,7 +156,8 @@ static __attribute__((noinline)) void opl3_envelope_advance(OplChip* chip, OplOp
     }
   }
 
-  int32_t level = op.eg_level;
+  uint16_t& eg_level = chip->eg_level[op.number];
+  int32_t level = eg_level;
   if (reset && rate_hi == 15) level = 0;
   bool off = (level & 0x1F8) == 0x1F8;
   if (op.eg_state != OPL3_EG_ATTACK && !reset && off) level = 0x1FF;
@@ -176,24 +177,22 @@ static __attribute__((noinline)) void opl3_envelope_advance(OplChip* chip, OplOp
       if (!off && !reset && shift > 0) inc = 1 << (shift - 1);
       break;
   }
-  op.eg_level = static_cast<uint16_t>((level + inc) & 0x1FF);
+  eg_level = static_cast<uint16_t>((level + inc) & 0x1FF);
   if (reset) op.eg_state = OPL3_EG_ATTACK;
   if (!op.key) op.eg_state = OPL3_EG_RELEASE;
   // Released to silence, or sustaining without a rate: nothing changes until a register write.
-  bool settled = op.eg_level < 0x1F8 || op.eg_level == 0x1FF;
-  op.steady = (op.eg_state == OPL3_EG_RELEASE && !op.key && op.eg_level == 0x1FF) ||
+  bool settled = eg_level < 0x1F8 || eg_level == 0x1FF;
+  op.steady = (op.eg_state == OPL3_EG_RELEASE && !op.key && eg_level == 0x1FF) ||
               (op.eg_state == OPL3_EG_SUSTAIN && op.egt && op.key && settled);
+  return reset;
 }
 
-static inline INLINE void opl3_envelope_step(OplChip* chip, OplOperator& op, const OplChannel& ch) {
-  uint32_t att = op.eg_level + op.att_base + (chip->tremolo & op.trem_mask);
-  op.eg_att = static_cast<uint16_t>(att > 0x1FF ? 0x1FF : att);
-  // A steady envelope (released to silence, or sustaining without a rate) has nothing to step, and its
-  // phase_reset is already 0: only an attack sets it.
-  if (!op.steady) opl3_envelope_advance(chip, op, ch);
+static inline INLINE uint16_t attenuation(const OplChip* chip, int n) {
+  uint32_t att = chip->eg_level[n] + chip->att_base[n] + (chip->tremolo & chip->trem_mask[n]);
+  return static_cast<uint16_t>(att > 0x1FF ? 0x1FF : att);
 }
 
-static void update_phase_inc(const OplChip* chip, OplOperator& op) {
+static void update_phase_inc(OplChip* chip, const OplOperator& op) {
   const OplChannel& ch = chip->channels[op.channel];
   int32_t fnum = ch.fnum;
   if (op.vib) {
@@ -206,18 +205,13 @@ static void update_phase_inc(const OplChip* chip, OplOperator& op) {
     fnum += range;
   }
   uint32_t base = (static_cast<uint32_t>(fnum) << ch.block) >> 1;
-  op.phase_inc = (base * MULT_X2[op.mult]) >> 1;
-}
-
-static inline INLINE void opl3_phase_step(OplOperator& op) {
-  op.phase_out = static_cast<uint16_t>(op.phase >> 9);
-  if (op.phase_reset) op.phase = 0;
-  op.phase += op.phase_inc;
+  chip->phase_inc[op.number] = (base * MULT_X2[op.mult]) >> 1;
 }
 
 // In rhythm mode the hi-hat, snare and cymbal take their phases from shared bits and the noise.
-static inline INLINE void opl3_rhythm_phase(OplChip* chip, OplOperator& op, int n) {
-  uint32_t phase = op.phase_out;
+static inline INLINE void opl3_rhythm_phase(OplChip* chip, int n) {
+  uint16_t& phase_out = chip->phase_out[n];
+  uint32_t phase = phase_out;
   uint32_t noise = chip->noise;
   if (n == OP_HIHAT) {
     chip->hh_bit2 = (phase >> 2) & 1;
@@ -231,11 +225,11 @@ static inline INLINE void opl3_rhythm_phase(OplChip* chip, OplOperator& op, int 
   }
   uint32_t x = (chip->hh_bit2 ^ chip->hh_bit7) | (chip->hh_bit3 ^ chip->tc_bit5) | (chip->tc_bit3 ^ chip->tc_bit5);
   if (n == OP_HIHAT) {
-    op.phase_out = static_cast<uint16_t>((x << 9) | ((x ^ (noise & 1)) ? 0xD0 : 0x34));
+    phase_out = static_cast<uint16_t>((x << 9) | ((x ^ (noise & 1)) ? 0xD0 : 0x34));
   } else if (n == OP_SNARE) {
-    op.phase_out = static_cast<uint16_t>((chip->hh_bit8 << 9) | ((chip->hh_bit8 ^ (noise & 1)) << 8));
+    phase_out = static_cast<uint16_t>((chip->hh_bit8 << 9) | ((chip->hh_bit8 ^ (noise & 1)) << 8));
   } else if (n == OP_CYMBAL) {
-    op.phase_out = static_cast<uint16_t>((x << 9) | 0x80);
+    phase_out = static_cast<uint16_t>((x << 9) | 0x80);
   }
 }
 
@@ -244,27 +238,56 @@ static inline INLINE void clock_noise(OplChip* chip) {
   chip->noise = (noise >> 1) | (((noise ^ (noise >> 14)) & 1) << 22);
 }
 
-// Feedback, envelope and phase of one operator: nothing here reads another operator of this sample.
+// Feedback, envelope and phase of one operator, in the chip's own order (rhythm mode).
 static inline INLINE void prepare_operator(OplChip* chip, int n) {
   OplOperator& op = chip->ops[n];
   int16_t* sig = chip->signal;
   int32_t current = sig[n];
-  sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>(((current + op.prev_out) >> op.fb_shift) & op.fb_mask);
-  op.prev_out = static_cast<int16_t>(current);
-  opl3_envelope_step(chip, op, chip->channels[op.channel]);
-  opl3_phase_step(op);
+  sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>(((current + chip->prev_out[n]) >> op.fb_shift) & op.fb_mask);
+  chip->prev_out[n] = static_cast<int16_t>(current);
+  chip->eg_att[n] = attenuation(chip, n);
+  uint8_t reset = op.steady ? 0 : opl3_envelope_advance(chip, op, chip->channels[op.channel]);
+  chip->phase_out[n] = static_cast<uint16_t>(chip->phase[n] >> 9);
+  chip->phase[n] = (reset ? 0 : chip->phase[n]) + chip->phase_inc[n];
+}
+
+// The same for all 36 operators at once: outside rhythm mode none of it reads another operator of
+// this sample, so each step runs as one sweep over the arrays.
+static inline INLINE void prepare_all_operators(OplChip* chip) {
+  int16_t* sig = chip->signal;
+  for (int i = 0; i < chip->fb_count; ++i) {
+    int n = chip->fb_ops[i];
+    sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sig[n] + chip->prev_out[n]) >> chip->ops[n].fb_shift);
+  }
+  std::memcpy(chip->prev_out, sig, sizeof chip->prev_out);
+  const uint16_t tremolo = chip->tremolo;
+  for (int n = 0; n < OPL3_OPERATORS; ++n) {
+    uint32_t att = chip->eg_level[n] + chip->att_base[n] + (tremolo & chip->trem_mask[n]);
+    chip->eg_att[n] = static_cast<uint16_t>(att > 0x1FF ? 0x1FF : att);
+  }
+  uint8_t resets[OPL3_OPERATORS];
+  int reset_count = 0;
+  for (int n = 0; n < OPL3_OPERATORS; ++n) {
+    OplOperator& op = chip->ops[n];
+    if (!op.steady && opl3_envelope_advance(chip, op, chip->channels[op.channel])) resets[reset_count++] = static_cast<uint8_t>(n);
+  }
+  for (int n = 0; n < OPL3_OPERATORS; ++n) {
+    chip->phase_out[n] = static_cast<uint16_t>(chip->phase[n] >> 9);
+    chip->phase[n] += chip->phase_inc[n];
+  }
+  for (int i = 0; i < reset_count; ++i) chip->phase[resets[i]] = chip->phase_inc[resets[i]];
 }
 
 static inline INLINE void output_operator(OplChip* chip, int n) {
-  OplOperator& op = chip->ops[n];
+  const OplOperator& op = chip->ops[n];
   int16_t* sig = chip->signal;
-  sig[n] = wave_output(op, static_cast<uint16_t>(op.phase_out + sig[op.mod]));
+  sig[n] = wave_output(op, static_cast<uint16_t>(chip->phase_out[n] + sig[op.mod]), chip->eg_att[n]);
 }
 
 // The chip's own order, one operator at a time, for rhythm mode where phases and noise interlock.
 static inline INLINE void process_operator(OplChip* chip, int n) {
   prepare_operator(chip, n);
-  if ((chip->rhythm & 0x20) && n >= OP_HIHAT && n <= OP_CYMBAL) opl3_rhythm_phase(chip, chip->ops[n], n);
+  if ((chip->rhythm & 0x20) && n >= OP_HIHAT && n <= OP_CYMBAL) opl3_rhythm_phase(chip, n);
   clock_noise(chip);  // once per operator
   output_operator(chip, n);
 }
@@ -380,8 +403,8 @@ static void route_channel(OplChip* chip, int c) {
   }
 }
 
-static void update_att_base(OplOperator& op) {
-  op.att_base = static_cast<uint16_t>((op.tl << 2) + (op.ksl_value >> KSL_SHIFT[op.ksl]));
+static void update_att_base(OplChip* chip, const OplOperator& op) {
+  chip->att_base[op.number] = static_cast<uint16_t>((op.tl << 2) + (op.ksl_value >> KSL_SHIFT[op.ksl]));
 }
 
 static void opl3_update_key_scale(OplChip* chip, int c) {
@@ -392,7 +415,7 @@ static void opl3_update_key_scale(OplChip* chip, int c) {
   for (uint8_t n : ch.op) {
     OplOperator& op = chip->ops[n];
     op.ksl_value = static_cast<uint8_t>(ksl);
-    update_att_base(op);
+    update_att_base(chip, op);
     update_phase_inc(chip, op);
   }
 }
@@ -465,8 +488,9 @@ void opl3_reset(OplChip* chip, int32_t output_rate) {
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
     OplOperator& op = chip->ops[n];
     op.mod = OPL3_SIGNAL_ZERO;
-    op.eg_level = 0x1FF;
-    op.eg_att = 0x1FF;
+    op.number = static_cast<uint8_t>(n);
+    chip->eg_level[n] = 0x1FF;
+    chip->eg_att[n] = 0x1FF;
     op.eg_state = OPL3_EG_RELEASE;
     op.fb_shift = 9;
     op.wave_code = WAVE_CODES.code[0];
@@ -527,7 +551,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         op->egt = (value >> 5) & 1;
         op->ksr = (value >> 4) & 1;
         op->mult = value & 0x0F;
-        op->trem_mask = op->am ? 0xFF : 0;
+        chip->trem_mask[op->number] = op->am ? 0xFFFF : 0;
         op->steady = 0;
         update_phase_inc(chip, *op);
       }
@@ -537,7 +561,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
       if (OplOperator* op = op_at(low - 0x40)) {
         op->ksl = (value >> 6) & 3;
         op->tl = value & 0x3F;
-        update_att_base(*op);
+        update_att_base(chip, *op);
       }
       break;
     case 0x60:
@@ -597,6 +621,11 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
           chip->ops[n].fb_mask = ch.feedback != 0 ? -1 : 0;
           chip->ops[n].fb_shift = static_cast<uint8_t>(9 - ch.feedback);
         }
+        // The staged loop computes feedback only where it is on; elsewhere the value is 0.
+        chip->signal[OPL3_SIGNAL_FEEDBACK + ch.op[0]] = 0;
+        chip->fb_count = 0;
+        for (const OplChannel& other : chip->channels)
+          if (other.feedback) chip->fb_ops[chip->fb_count++] = other.op[0];
         opl3_update_algorithm(chip, c);
       }
       break;
@@ -613,7 +642,7 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
   // first for all 36; the outputs then follow in the chip's order, which the modulation needs.
   const bool rhythm = (chip->rhythm & 0x20) || chip->sequential;
   if (!rhythm) {
-    for (int n = 0; n < OPL3_OPERATORS; ++n) prepare_operator(chip, n);
+    prepare_all_operators(chip);
     for (int i = 0; i < 4; ++i) {  // 36 noise steps, nine at a time (the taps are 14 bits apart)
       uint32_t noise = chip->noise;
       uint32_t fresh = (noise ^ (noise >> 14)) & 0x1FF;

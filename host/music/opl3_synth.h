@@ -26,22 +26,13 @@ constexpr uint8_t OPL3_SIGNAL_ZERO = 72;
 constexpr uint8_t OPL3_SIGNAL_FEEDBACK = 36;
 
 struct OplOperator {
-  int16_t prev_out;     // output of the sample before, for feedback
+  uint8_t number;       // 0..35
   uint8_t mod;          // signal index of the modulation input
   uint8_t channel;      // the channel that owns this operator
   uint8_t eg_state;     // OPL3_EG_*
   uint8_t key;          // bit 0 channel key-on, bit 1 rhythm key
-  uint16_t eg_level;    // 9 bits, 0 loudest, 0x1FF silent
-  uint16_t eg_att;      // level plus total level, key scaling and tremolo
   uint8_t am, vib, egt, ksr, mult, ksl, tl, ar, dr, sl, rr, wave;  // register fields
   uint8_t ksl_value;    // key-scale-level value of the channel's frequency
-  uint8_t phase_reset;  // restart the phase on this sample (set by a key-on reset)
-  uint16_t phase_out;   // phase of this sample, bits 9..0 used
-  uint32_t phase;       // phase accumulator
-  // Derived from the registers when they change, so the sample loop does not recompute them.
-  uint32_t phase_inc;   // accumulator step, vibrato included
-  uint16_t att_base;    // 4 x total level + scaled key-scale level
-  uint8_t trem_mask;    // 0xFF with tremolo on
   uint8_t steady;       // envelope cannot change until a register write: skip its step
   uint8_t fb_shift;     // 9 - channel feedback
   int16_t fb_mask;      // -1 when the channel's feedback is not 0, else 0
@@ -66,6 +57,17 @@ struct OplChannel {
 
 struct OplChip {
   OplOperator ops[OPL3_OPERATORS];
+  // Per-operator values the sample loop sweeps every sample, as plain arrays so the sweeps vectorise.
+  alignas(16) uint32_t phase[OPL3_OPERATORS];      // phase accumulators
+  alignas(16) uint32_t phase_inc[OPL3_OPERATORS];  // accumulator steps, vibrato included
+  alignas(16) uint16_t phase_out[OPL3_OPERATORS];  // phase of this sample, bits 9..0 used
+  alignas(16) uint16_t eg_level[OPL3_OPERATORS];   // envelope level: 9 bits, 0 loudest, 0x1FF silent
+  alignas(16) uint16_t eg_att[OPL3_OPERATORS];     // level + total level + key scaling + tremolo, at most 0x1FF
+  alignas(16) uint16_t att_base[OPL3_OPERATORS];   // 4 x total level + scaled key-scale level
+  alignas(16) uint16_t trem_mask[OPL3_OPERATORS];  // 0xFFFF with tremolo on
+  alignas(16) int16_t prev_out[OPL3_OPERATORS];    // outputs of the sample before, for feedback
+  uint8_t fb_ops[OPL3_CHANNELS];                   // first operators of channels with feedback on
+  uint8_t fb_count;
   OplChannel channels[OPL3_CHANNELS];
   int16_t signal[73];       // operator outputs, feedback values, zero
   uint8_t opl3_mode;        // register 0x105 bit 0

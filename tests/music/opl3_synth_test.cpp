@@ -141,11 +141,11 @@ TEST(Opl3Chip, KeyOffReleasesToSilenceAndStaysThere) {
   c.run(1000);
   c.w(0xB0, 0x12);  // key off
   c.run(20000);
-  EXPECT_EQ(c.chip->ops[3].eg_level, 0x1FF);
+  EXPECT_EQ(c.chip->eg_level[3], 0x1FF);
   // An off envelope must never wrap back to full volume.
   std::vector<int16_t> a = c.run(100000);
   EXPECT_LE(peak(a), 1);
-  EXPECT_EQ(c.chip->ops[3].eg_level, 0x1FF);
+  EXPECT_EQ(c.chip->eg_level[3], 0x1FF);
 }
 
 TEST(Opl3Chip, SustainLevel15DecaysToSilence) {
@@ -155,7 +155,7 @@ TEST(Opl3Chip, SustainLevel15DecaysToSilence) {
   c.w(0x83, 0xF0);  // sustain level 15 counts as 31
   c.w(0x23, 0x01);  // no sustaining envelope: only the decay matters here
   c.run(60000);
-  EXPECT_GE(c.chip->ops[3].eg_level, 0x1F0);  // 93 dB down: the level's top five bits are all set
+  EXPECT_GE(c.chip->eg_level[3], 0x1F0);  // 93 dB down: the level's top five bits are all set
   EXPECT_EQ(c.chip->ops[3].eg_state, OPL3_EG_SUSTAIN);
   EXPECT_LE(peak(c.run(1000)), 1);
 }
