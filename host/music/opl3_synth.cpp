@@ -184,6 +184,7 @@ static __attribute__((noinline)) uint8_t opl3_envelope_advance(OplChip* chip, Op
   bool settled = eg_level < 0x1F8 || eg_level == 0x1FF;
   op.steady = (op.eg_state == OPL3_EG_RELEASE && !op.key && eg_level == 0x1FF) ||
               (op.eg_state == OPL3_EG_SUSTAIN && op.egt && op.key && settled);
+  if (op.steady) chip->unsteady &= ~(uint64_t{1} << op.number);
   return reset;
 }
 
@@ -255,7 +256,7 @@ static inline INLINE void prepare_operator(OplChip* chip, int n) {
 // this sample, so each step runs as one sweep over the arrays.
 static inline INLINE void prepare_all_operators(OplChip* chip) {
   int16_t* sig = chip->signal;
-  for (int i = 0; i < chip->fb_count; ++i) {
+  for (int i = 0, count = chip->fb_count; i < count; ++i) {
     int n = chip->fb_ops[i];
     sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sig[n] + chip->prev_out[n]) >> chip->ops[n].fb_shift);
   }
@@ -267,9 +268,10 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
   }
   uint8_t resets[OPL3_OPERATORS];
   int reset_count = 0;
-  for (int n = 0; n < OPL3_OPERATORS; ++n) {
+  for (uint64_t pending = chip->unsteady; pending; pending &= pending - 1) {
+    int n = __builtin_ctzll(pending);
     OplOperator& op = chip->ops[n];
-    if (!op.steady && opl3_envelope_advance(chip, op, chip->channels[op.channel])) resets[reset_count++] = static_cast<uint8_t>(n);
+    if (opl3_envelope_advance(chip, op, chip->channels[op.channel])) resets[reset_count++] = static_cast<uint8_t>(n);
   }
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
     chip->phase_out[n] = static_cast<uint16_t>(chip->phase[n] >> 9);
@@ -403,6 +405,12 @@ static void route_channel(OplChip* chip, int c) {
   }
 }
 
+// A register write may change what the envelope does next: step it again until it settles.
+static void unsettle(OplChip* chip, OplOperator& op) {
+  op.steady = 0;
+  chip->unsteady |= uint64_t{1} << op.number;
+}
+
 static void update_att_base(OplChip* chip, const OplOperator& op) {
   chip->att_base[op.number] = static_cast<uint16_t>((op.tl << 2) + (op.ksl_value >> KSL_SHIFT[op.ksl]));
 }
@@ -446,7 +454,7 @@ static void opl3_update_4op_pairs(OplChip* chip) {
 static void set_key(OplChip* chip, int n, uint8_t type, bool on) {
   OplOperator& op = chip->ops[n];
   uint8_t key = on ? static_cast<uint8_t>(op.key | type) : static_cast<uint8_t>(op.key & ~type);
-  if (key != op.key) op.steady = 0;
+  if (key != op.key) unsettle(chip, op);
   op.key = key;
 }
 
@@ -489,6 +497,7 @@ void opl3_reset(OplChip* chip, int32_t output_rate) {
     OplOperator& op = chip->ops[n];
     op.mod = OPL3_SIGNAL_ZERO;
     op.number = static_cast<uint8_t>(n);
+    chip->unsteady |= uint64_t{1} << n;
     chip->eg_level[n] = 0x1FF;
     chip->eg_att[n] = 0x1FF;
     op.eg_state = OPL3_EG_RELEASE;
@@ -552,7 +561,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         op->ksr = (value >> 4) & 1;
         op->mult = value & 0x0F;
         chip->trem_mask[op->number] = op->am ? 0xFFFF : 0;
-        op->steady = 0;
+        unsettle(chip, *op);
         update_phase_inc(chip, *op);
       }
       break;
@@ -569,7 +578,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
       if (OplOperator* op = op_at(low - 0x60)) {
         op->ar = value >> 4;
         op->dr = value & 0x0F;
-        op->steady = 0;
+        unsettle(chip, *op);
       }
       break;
     case 0x80:
@@ -578,7 +587,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         op->sl = value >> 4;
         if (op->sl == 0x0F) op->sl = 0x1F;
         op->rr = value & 0x0F;
-        op->steady = 0;
+        unsettle(chip, *op);
       }
       break;
     case 0xE0:

@@ -68,6 +68,7 @@ struct OplChip {
   alignas(16) int16_t prev_out[OPL3_OPERATORS];    // outputs of the sample before, for feedback
   uint8_t fb_ops[OPL3_CHANNELS];                   // first operators of channels with feedback on
   uint8_t fb_count;
+  uint64_t unsteady;        // bit n: operator n's envelope must be stepped (its steady flag is 0)
   OplChannel channels[OPL3_CHANNELS];
   int16_t signal[73];       // operator outputs, feedback values, zero
   uint8_t opl3_mode;        // register 0x105 bit 0
