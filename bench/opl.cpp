@@ -4,6 +4,7 @@
 // emulator library is installed, our speed as a ratio to two of its emulators on the same register stream.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -125,17 +126,13 @@ BENCHMARK(BM_Other_B_AllChannels4OpMix);
 // The music pump renders three 2,048-frame blocks at most per call: time that with 18 notes held.
 void BM_MusicPumpThreeBlocks(benchmark::State& state) {
   MusicPlayer* player = music_player_create(RATE);
-  std::vector<uint8_t> bank;
-  // Two timbres: a 2-op and a 4-op one, bank 0 patches 0 and 1.
+  // Two timbres of bank 0: patch 0 two-operator, patch 1 four-operator; directory, end marker, records.
   const uint8_t two_op[14] = {14, 0, 0, 0x21, 0x18, 0xF4, 0x24, 0x00, 0x0A, 0x21, 0x08, 0xF4, 0x24, 0x00};
   const uint8_t four_op[25] = {25,   0,    0,    0x21, 0x18, 0xF4, 0x24, 0x00, 0x8B, 0x21, 0x08, 0xF4, 0x24,
                                0x00, 0x21, 0x18, 0xF4, 0x24, 0x01, 0,    0x21, 0x08, 0xF4, 0x24, 0x02};
-  bank = {0, 0, 14, 0, 0, 0, 1, 0, 28, 0, 0, 0, 0xFF, 0xFF, 0, 0};
-  bank.resize(14);
+  std::vector<uint8_t> bank = {0, 0, 14, 0, 0, 0, 1, 0, 28, 0, 0, 0, 0xFF, 0xFF};
   bank.insert(bank.end(), two_op, two_op + 14);
   bank.insert(bank.end(), four_op, four_op + 25);
-  bank[2] = 14;
-  bank[8] = 28;
   music_player_load_bank(player, bank.data(), static_cast<int64_t>(bank.size()));
   MidiHub* hub = music_player_hub(player);
   for (int ch = 0; ch < 6; ++ch) {
