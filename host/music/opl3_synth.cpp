@@ -262,9 +262,10 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
   }
   std::memcpy(chip->prev_out, sig, sizeof chip->prev_out);
   const uint16_t tremolo = chip->tremolo;
+  // The sum stays below 0x4000, so 16-bit lanes hold it.
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
-    uint32_t att = chip->eg_level[n] + chip->att_base[n] + (tremolo & chip->trem_mask[n]);
-    chip->eg_att[n] = static_cast<uint16_t>(att > 0x1FF ? 0x1FF : att);
+    uint16_t att = static_cast<uint16_t>(chip->eg_level[n] + chip->att_base[n] + (tremolo & chip->trem_mask[n]));
+    chip->eg_att[n] = att > 0x1FF ? uint16_t(0x1FF) : att;
   }
   uint8_t resets[OPL3_OPERATORS];
   int reset_count = 0;
