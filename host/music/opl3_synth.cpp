@@ -56,9 +56,9 @@ inline int16_t clip16(int32_t v) {
 const uint16_t* opl3_log_sine_table() { return LOG_SINE; }
 const uint16_t* opl3_exp_table() { return EXPONENT; }
 
-// ---- Waveforms: phase bits 9..0 give a log-sine level and a sign, coded as level | negative << 15 ----
+// ---- Waveforms: phase bits 9..0 give a log-sine level and a sign, coded as level | negative << 13 ----
 
-constexpr uint16_t NEG = 0x8000;
+constexpr uint16_t NEG = 0x2000;  // levels stay below it even with the attenuation added
 constexpr uint16_t SILENT = 0x1000;
 
 static uint16_t mirrored_sine(uint32_t phase) {
@@ -98,20 +98,23 @@ struct WaveCodes {
 };
 const WaveCodes WAVE_CODES;
 
-// The magnitude (exponent[x & 255] x 2) >> (x >> 8) for every level x the operators can reach.
+// The output (exponent[x & 255] x 2) >> (x >> 8) for every level x the operators can reach, then the
+// same complemented (-m - 1) for the negative half: indexed by a waveform code plus 8 x attenuation.
 struct Magnitudes {
-  int16_t of[0x2000];
+  int16_t of[2 * NEG];
   Magnitudes() {
-    for (uint32_t x = 0; x < 0x2000; ++x) of[x] = static_cast<int16_t>((EXPONENT[x & 0xFF] << 1) >> (x >> 8));
+    for (uint32_t x = 0; x < NEG; ++x) {
+      of[x] = static_cast<int16_t>((EXPONENT[x & 0xFF] << 1) >> (x >> 8));
+      of[NEG + x] = static_cast<int16_t>(~of[x]);
+    }
   }
 };
 const Magnitudes MAGNITUDE;
 
-// The attenuation (at most 0x1FF) keeps the level below 0x1FFF, so no clamp is needed here.
+// The attenuation (at most 0x1FF) keeps the level below 0x1FFF, so no clamp is needed here and the
+// sum never carries into the sign bit.
 static inline INLINE int16_t wave_output(const OplOperator& op, uint32_t phase, uint32_t att) {
-  uint32_t code = op.wave_code[phase & 0x3FF];
-  uint32_t level = (code & 0x1FFF) + (att << 3);
-  return static_cast<int16_t>(MAGNITUDE.of[level] ^ -static_cast<int32_t>(code >> 15));
+  return MAGNITUDE.of[op.wave_code[phase & 0x3FF] + (att << 3)];
 }
 
 // ---- Per-operator steps ----
