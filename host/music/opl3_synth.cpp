@@ -113,8 +113,8 @@ const Magnitudes MAGNITUDE;
 
 // The attenuation (at most 0x1FF) keeps the level below 0x1FFF, so no clamp is needed here and the
 // sum never carries into the sign bit.
-static inline INLINE int16_t wave_output(const OplOperator& op, uint32_t phase, uint32_t att) {
-  return MAGNITUDE.of[op.wave_code[phase & 0x3FF] + (att << 3)];
+static inline INLINE int16_t wave_output(const uint16_t* wave_code, uint32_t phase, uint32_t att) {
+  return MAGNITUDE.of[wave_code[phase & 0x3FF] + (att << 3)];
 }
 
 // ---- Per-operator steps ----
@@ -285,9 +285,8 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
 }
 
 static inline INLINE void output_operator(OplChip* chip, int n) {
-  const OplOperator& op = chip->ops[n];
   int16_t* sig = chip->signal;
-  sig[n] = wave_output(op, static_cast<uint16_t>(chip->phase_out[n] + sig[op.mod]), chip->eg_att[n]);
+  sig[n] = wave_output(chip->wave_codes[n], static_cast<uint16_t>(chip->phase_out[n] + sig[chip->mod_of[n]]), chip->eg_att[n]);
 }
 
 // The chip's own order, one operator at a time, for rhythm mode where phases and noise interlock.
@@ -327,6 +326,7 @@ static void set_masks(OplChip* chip, OplChannel& ch) {
 
 // Each output's sum as one flat list of operator outputs, so mixing skips silent routes and masks.
 static void rebuild_mix_lists(OplChip* chip) {
+  for (int n = 0; n < OPL3_OPERATORS; ++n) chip->mod_of[n] = chip->ops[n].mod;
   for (int o = 0; o < 4; ++o) {
     uint8_t n = 0;
     for (const OplChannel& ch : chip->channels) {
@@ -507,6 +507,8 @@ void opl3_reset(OplChip* chip, int32_t output_rate) {
     op.eg_state = OPL3_EG_RELEASE;
     op.fb_shift = 9;
     op.wave_code = WAVE_CODES.code[0];
+    chip->wave_codes[n] = op.wave_code;
+    chip->mod_of[n] = op.mod;
   }
   for (int c = 0; c < OPL3_CHANNELS; ++c) {
     OplChannel& ch = chip->channels[c];
@@ -599,6 +601,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
       if (OplOperator* op = op_at(low - 0xE0)) {
         op->wave = value & (chip->opl3_mode ? 7 : 3);
         op->wave_code = WAVE_CODES.code[op->wave];
+        chip->wave_codes[op->number] = op->wave_code;
       }
       break;
     case 0xA0:

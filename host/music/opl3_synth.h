@@ -66,6 +66,8 @@ struct OplChip {
   alignas(16) uint16_t att_base[OPL3_OPERATORS];   // 4 x total level + scaled key-scale level
   alignas(16) uint16_t trem_mask[OPL3_OPERATORS];  // 0xFFFF with tremolo on
   alignas(16) int16_t prev_out[OPL3_OPERATORS];    // outputs of the sample before, for feedback
+  const uint16_t* wave_codes[OPL3_OPERATORS];      // copies of each operator's wave_code
+  uint8_t mod_of[OPL3_OPERATORS];                  // copies of each operator's mod, taken at routing
   uint8_t fb_ops[OPL3_CHANNELS];                   // first operators of channels with feedback on
   uint8_t fb_count;
   uint64_t unsteady;        // bit n: operator n's envelope must be stepped (its steady flag is 0)
