@@ -261,7 +261,7 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
   int16_t* sig = chip->signal;
   for (int i = 0, count = chip->fb_count; i < count; ++i) {
     int n = chip->fb_ops[i];
-    sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sig[n] + chip->prev_out[n]) >> chip->ops[n].fb_shift);
+    sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sig[n] + chip->prev_out[n]) >> chip->fb_shifts[i]);
   }
   std::memcpy(chip->prev_out, sig, sizeof chip->prev_out);
   const uint16_t tremolo = chip->tremolo;
@@ -641,7 +641,10 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         chip->signal[OPL3_SIGNAL_FEEDBACK + ch.op[0]] = 0;
         chip->fb_count = 0;
         for (const OplChannel& other : chip->channels)
-          if (other.feedback) chip->fb_ops[chip->fb_count++] = other.op[0];
+          if (other.feedback) {
+            chip->fb_ops[chip->fb_count] = other.op[0];
+            chip->fb_shifts[chip->fb_count++] = static_cast<uint8_t>(9 - other.feedback);
+          }
         opl3_update_algorithm(chip, c);
       }
       break;

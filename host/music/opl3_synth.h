@@ -69,6 +69,7 @@ struct OplChip {
   const uint16_t* wave_codes[OPL3_OPERATORS];      // copies of each operator's wave_code
   uint8_t mod_of[OPL3_OPERATORS];                  // copies of each operator's mod, taken at routing
   uint8_t fb_ops[OPL3_CHANNELS];                   // first operators of channels with feedback on
+  uint8_t fb_shifts[OPL3_CHANNELS];                // and their shifts, 9 - feedback
   uint8_t fb_count;
   uint64_t unsteady;        // bit n: operator n's envelope must be stepped (its steady flag is 0)
   OplChannel channels[OPL3_CHANNELS];
