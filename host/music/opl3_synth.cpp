@@ -8,7 +8,7 @@
 
 // The sample loop is the whole cost of the music; let the compiler unroll and vectorise it.
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
+#pragma GCC optimize("O3", "unroll-loops")
 #endif
 #define INLINE __attribute__((always_inline))
 
