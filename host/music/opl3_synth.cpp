@@ -534,6 +534,13 @@ void opl3_reset(OplChip* chip, int32_t output_rate) {
   if (output_rate < 1) output_rate = OPL3_NATIVE_RATE;
   chip->rate_ratio = static_cast<int32_t>((static_cast<int64_t>(output_rate) << 10) / OPL3_NATIVE_RATE);
   if (chip->rate_ratio < 1) chip->rate_ratio = 1;
+  // |numerator| < 2^(16 + l) for a ratio below 2^l; then m = 2^(16 + 2l) / ratio + 1 divides exactly.
+  int l = 0;
+  while ((1 << l) < chip->rate_ratio) ++l;
+  if (l <= 13) {
+    chip->ratio_shift = static_cast<uint8_t>(16 + 2 * l);
+    chip->ratio_magic = (uint64_t{1} << chip->ratio_shift) / static_cast<uint64_t>(chip->rate_ratio) + 1;
+  }
 }
 
 void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
@@ -710,24 +717,36 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
   chip->eg_state ^= 1;
 }
 
-void opl3_generate_resampled(OplChip* chip, int16_t out[4]) {
+// (previous x (ratio - counter) + latest x counter) / ratio, truncated toward zero as C++ divides.
+static inline INLINE int16_t interpolate(const OplChip* chip, int32_t previous, int32_t latest, int32_t counter) {
   int32_t ratio = chip->rate_ratio;
-  while (chip->rate_counter >= ratio) {
+  int64_t n = static_cast<int64_t>(previous) * (ratio - counter) + static_cast<int64_t>(latest) * counter;
+  if (!chip->ratio_magic) return static_cast<int16_t>(n / ratio);
+  uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -n : n);
+  int64_t q = static_cast<int64_t>((magnitude * chip->ratio_magic) >> chip->ratio_shift);
+  return static_cast<int16_t>(n < 0 ? -q : q);
+}
+
+static inline INLINE void advance_native(OplChip* chip) {
+  while (chip->rate_counter >= chip->rate_ratio) {
     std::memcpy(chip->prev_sample, chip->last_sample, sizeof chip->prev_sample);
     opl3_generate(chip, chip->last_sample);
-    chip->rate_counter -= ratio;
+    chip->rate_counter -= chip->rate_ratio;
   }
-  int32_t counter = chip->rate_counter;
-  for (int i = 0; i < 4; ++i)
-    out[i] = static_cast<int16_t>((chip->prev_sample[i] * (ratio - counter) + chip->last_sample[i] * counter) / ratio);
+}
+
+void opl3_generate_resampled(OplChip* chip, int16_t out[4]) {
+  advance_native(chip);
+  for (int i = 0; i < 4; ++i) out[i] = interpolate(chip, chip->prev_sample[i], chip->last_sample[i], chip->rate_counter);
   chip->rate_counter += 1024;
 }
 
+// The same as opl3_generate_resampled per frame, interpolating only the two outputs kept.
 void opl3_generate_stream(OplChip* chip, int16_t* frames, int32_t count) {
-  int16_t s[4];
   for (int32_t i = 0; i < count; ++i) {
-    opl3_generate_resampled(chip, s);
-    frames[2 * i] = s[0];
-    frames[2 * i + 1] = s[1];
+    advance_native(chip);
+    frames[2 * i] = interpolate(chip, chip->prev_sample[0], chip->last_sample[0], chip->rate_counter);
+    frames[2 * i + 1] = interpolate(chip, chip->prev_sample[1], chip->last_sample[1], chip->rate_counter);
+    chip->rate_counter += 1024;
   }
 }

@@ -97,6 +97,8 @@ struct OplChip {
   uint8_t sequential;       // tests: process operators one by one in the chip's order, as rhythm mode does
   int32_t rate_ratio;       // (output rate << 10) / 49716
   int32_t rate_counter;
+  uint64_t ratio_magic;     // exact division by the ratio as a multiply and a shift (0: divide)
+  uint8_t ratio_shift;
   int16_t prev_sample[4];   // resampler: previous and latest native samples
   int16_t last_sample[4];
 };

@@ -318,3 +318,38 @@ TEST(Opl3Chip, StagedLoopMatchesTheChipsOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stream interpolates native samples exactly as (previous x (ratio - counter) + latest x counter)
+// / ratio with C++'s truncating division, at every output rate.
+TEST(Opl3Resampler, StreamMatchesTheInterpolationRule) {
+  for (int rate : {8000, 11025, 22050, 44100, 48000, 96000, 192000}) {
+    Chip resampled(rate), native;
+    for (Chip* c : {&resampled, &native}) {
+      c->w(0x105, 1);
+      sine_voice(*c, 0, 580, 4);
+      sine_voice(*c, 9, 300, 6, 0x20);  // a second tone, right only
+    }
+    const int32_t ratio = resampled.chip->rate_ratio;
+    const int frames = rate / 10;
+    std::vector<int16_t> got(2 * frames);
+    opl3_generate_stream(resampled.chip.get(), got.data(), frames);
+    int32_t counter = 0;
+    int16_t prev[4] = {}, last[4] = {};
+    for (int i = 0; i < frames; ++i) {
+      while (counter >= ratio) {
+        std::copy(last, last + 4, prev);
+        opl3_generate(native.chip.get(), last);
+        counter -= ratio;
+      }
+      for (int k = 0; k < 2; ++k) {
+        int16_t want = static_cast<int16_t>((prev[k] * (ratio - counter) + last[k] * counter) / ratio);
+        ASSERT_EQ(got[2 * i + k], want) << "rate " << rate << " frame " << i;
+      }
+      counter += 1024;
+    }
+  }
+}
+
+}  // namespace
