@@ -297,8 +297,8 @@ static inline INLINE void process_operator(OplChip* chip, int n) {
   output_operator(chip, n);
 }
 
-static inline INLINE void run_operators(OplChip* chip, bool rhythm, int first, int last) {
-  if (rhythm) {
+static inline INLINE void run_operators(OplChip* chip, bool one_by_one, int first, int last) {
+  if (one_by_one) {
     for (int n = first; n < last; ++n) process_operator(chip, n);
   } else {
     for (int n = first; n < last; ++n) output_operator(chip, n);
@@ -666,8 +666,8 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
 
   // Outside rhythm mode no operator's feedback, envelope or phase depends on another's, so those run
   // first for all 36; the outputs then follow in the chip's order, which the modulation needs.
-  const bool rhythm = (chip->rhythm & 0x20) || chip->sequential;
-  if (!rhythm) {
+  const bool one_by_one = (chip->rhythm & 0x20) || chip->sequential;
+  if (!one_by_one) {
     prepare_all_operators(chip);
     for (int i = 0; i < 4; ++i) {  // 36 noise steps, nine at a time (the taps are 14 bits apart)
       uint32_t noise = chip->noise;
@@ -675,7 +675,7 @@ void opl3_generate(OplChip* chip, int16_t out[4]) {
       chip->noise = (noise >> 9) | (fresh << 14);
     }
   }
-  auto run = [chip, rhythm](int first, int last) { run_operators(chip, rhythm, first, last); };
+  auto run = [chip, one_by_one](int first, int last) { run_operators(chip, one_by_one, first, last); };
 
   run(0, 15);
   chip->mix[0] = mix_output(chip, 0);

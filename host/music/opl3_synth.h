@@ -36,7 +36,7 @@ struct OplOperator {
   uint8_t steady;       // envelope cannot change until a register write: skip its step
   uint8_t fb_shift;     // 9 - channel feedback
   int16_t fb_mask;      // -1 when the channel's feedback is not 0, else 0
-  const uint16_t* wave_code;  // the waveform's table: log level | negative << 15, by phase
+  const uint16_t* wave_code;  // the waveform's table by phase: log level, and 0x2000 when negative
 };
 
 struct OplChannel {
