@@ -189,21 +189,16 @@ Bytes pack_iso(const Canvas& canvas, const IsoSize& s, int body_rows) {
 Sprite iso_box_sprite(int zoom, int body_rows, int ramp, unsigned label) {
     const IsoSize& s = iso_size(zoom);
     Canvas canvas(s.width, s.rows + body_rows);
-    // Extrude the diamond from the floor up to the top face; the top face is drawn last.
-    for (int t = body_rows; t >= 1; --t) {
-        for (int r = 0; r < s.rows; ++r) {
-            int q = diamond_q(s, r);
-            int x0 = s.centre - 2 * q;
-            for (int i = 0; i < 4 * q + 2; ++i) {
-                int x = x0 + i;
-                bool left = x <= s.centre;
-                // too small for digits: the face shades tell neighbouring sprites apart
-                int face = zoom < 2 ? (left ? 2 : 4) : (left ? 1 + int(label / 4 % 3) : 4);
-                uint8_t c = ramp_colour(ramp, face);
-                if (t == body_rows && r >= s.rows / 2) c = ramp_colour(ramp, 0);
-                canvas.put(x, t + r, c);
-            }
-        }
+    // The faces: in each column, from just below the top face's lower edge down by the
+    // body's height (the floor diamond's lower edge), with a dark rim at the bottom.
+    for (int x = 0; x < s.width; ++x) {
+        bool left = x <= s.centre;
+        int q_min = left ? (s.centre - x + 1) / 2 : (x - s.centre) / 2;
+        int below_top = s.rows - q_min;
+        // too small for digits: the face shades tell neighbouring sprites apart
+        int face = zoom < 2 ? (left ? 2 : 4) : (left ? 1 + int(label / 4 % 3) : 4);
+        for (int k = 0; k < body_rows; ++k)
+            canvas.put(x, below_top + k, ramp_colour(ramp, k == body_rows - 1 ? 0 : face));
     }
     paint_diamond(canvas, s, 0, ramp_colour(ramp, zoom < 2 ? 6 : 4 + int(label % 4)), ramp_colour(ramp, 1));
     if (zoom < 2) draw_label_centred(canvas, s.centre + 1, s.rows / 2, label, 16);
