@@ -135,13 +135,13 @@ struct ViewEntry {
 constexpr ViewEntry VIEW_SETS[6][8] = {
     {{"ltlmen1b.pl8", 60000, 190}, {"cityfixt.pl8", 121978, 136}, {"houses1.pl8", 168528, 106},
      {"build1a.pl8", 147740, 124}, {"build1b.pl8", 173728, 164}, {"build1c.pl8", 101546, 72},
-     {"build1d.pl8", 109856, 68}, {"citytop1.pl8", 43800, 61}},
+     {"build1d.pl8", 109856, 100}, {"citytop1.pl8", 43800, 61}},
     {{"ltlmen2b.pl8", 18000, 190}, {"cityfix2.pl8", 29688, 136}, {"houses2.pl8", 37422, 106},
      {"build2a.pl8", 33836, 124}, {"build2b.pl8", 39036, 164}, {"build2c.pl8", 23976, 72},
-     {"build2d.pl8", 26000, 68}, {"citytop2.pl8", 43800, 61}},
+     {"build2d.pl8", 26000, 100}, {"citytop2.pl8", 43800, 61}},
     {{"ltlmen3b.pl8", 8000, 190}, {"cityfix3.pl8", 7288, 136}, {"houses3.pl8", 8272, 106},
      {"build3a.pl8", 7662, 124}, {"build3b.pl8", 8090, 164}, {"build3c.pl8", 5250, 72},
-     {"build3d.pl8", 5918, 68}, {"citytop3.pl8", 43800, 61}},
+     {"build3d.pl8", 5918, 100}, {"citytop3.pl8", 43800, 61}},
     {{"my_stds.pl8", 158712, 103}, {"provfixt.pl8", 128248, 141}, {"prvbld1a.pl8", 108800, 81},
      {"mountns1.pl8", 110250, 92}, {"prvbld1b.pl8", 116684, 140}, {nullptr, 0, 0}, {nullptr, 0, 0},
      {"citytop1.pl8", 18000, 25}},
@@ -155,7 +155,7 @@ constexpr ViewEntry VIEW_SETS[6][8] = {
 
 constexpr ViewEntry OTHER_VIEW_SHEETS[] = {
     {"overlay1.pl8", 60000, 35}, {"overlay2.pl8", 18000, 35}, {"overlay3.pl8", 8000, 35},
-    {"build1f.pl8", 109856, 68}, {"build2f.pl8", 26000, 68}, {"build3f.pl8", 5918, 68},
+    {"build1f.pl8", 109856, 100}, {"build2f.pl8", 26000, 100}, {"build3f.pl8", 5918, 100},
 };
 
 // Slot 0 holds figures, slot 7 parts drawn at their top-left: plain pixel rows.

@@ -20,20 +20,20 @@ struct ViewSheet {
 
 // Zoom z of the city set, then the province set; slot order as the loader reads them.
 // Counts: walkers use base + 3 x direction + phase up to 189; the part tables name
-// sprites up to 105 (houses), 123, 163, 71 and 79; armies use layers up to 102.
+// sprites up to 105 (houses), 123, 163, 71 and 99 (the circus halves); armies use layers up to 102.
 constexpr ViewSheet CITY_SETS[3][8] = {
     {{"ltlmen1b.pl8", 60000, Kind::FIGURES, 190, 2}, {"cityfixt.pl8", 121978, Kind::GROUND, 136, 5},
      {"houses1.pl8", 168528, Kind::BOXES, 106, 0}, {"build1a.pl8", 147740, Kind::BOXES, 124, 3},
      {"build1b.pl8", 173728, Kind::BOXES, 164, 6}, {"build1c.pl8", 101546, Kind::BOXES, 72, 8},
-     {"build1d.pl8", 109856, Kind::BOXES, 80, 11}, {"citytop1.pl8", 43800, Kind::TOPS, 61, 15}},
+     {"build1d.pl8", 109856, Kind::BOXES, 100, 11}, {"citytop1.pl8", 43800, Kind::TOPS, 61, 15}},
     {{"ltlmen2b.pl8", 18000, Kind::FIGURES, 190, 2}, {"cityfix2.pl8", 29688, Kind::GROUND, 136, 5},
      {"houses2.pl8", 37422, Kind::BOXES, 106, 0}, {"build2a.pl8", 33836, Kind::BOXES, 124, 3},
      {"build2b.pl8", 39036, Kind::BOXES, 164, 6}, {"build2c.pl8", 23976, Kind::BOXES, 72, 8},
-     {"build2d.pl8", 26000, Kind::BOXES, 80, 11}, {"citytop2.pl8", 43800, Kind::TOPS, 61, 15}},
+     {"build2d.pl8", 26000, Kind::BOXES, 100, 11}, {"citytop2.pl8", 43800, Kind::TOPS, 61, 15}},
     {{"ltlmen3b.pl8", 8000, Kind::FIGURES, 190, 2}, {"cityfix3.pl8", 7288, Kind::GROUND, 136, 5},
      {"houses3.pl8", 8272, Kind::BOXES, 106, 0}, {"build3a.pl8", 7662, Kind::BOXES, 124, 3},
      {"build3b.pl8", 8090, Kind::BOXES, 164, 6}, {"build3c.pl8", 5250, Kind::BOXES, 72, 8},
-     {"build3d.pl8", 5918, Kind::BOXES, 80, 11}, {"citytop3.pl8", 43800, Kind::TOPS, 61, 15}},
+     {"build3d.pl8", 5918, Kind::BOXES, 100, 11}, {"citytop3.pl8", 43800, Kind::TOPS, 61, 15}},
 };
 
 // Slots 5 and 6 are empty and slot 7 reads the front of the city's top sheet.
@@ -57,9 +57,9 @@ constexpr ViewSheet OVERLAYS[3] = {
 
 // The other season's version of building_sheet_d.
 constexpr ViewSheet SEASONAL[3] = {
-    {"build1f.pl8", 109856, Kind::BOXES, 80, 13},
-    {"build2f.pl8", 26000, Kind::BOXES, 80, 13},
-    {"build3f.pl8", 5918, Kind::BOXES, 80, 13},
+    {"build1f.pl8", 109856, Kind::BOXES, 100, 13},
+    {"build2f.pl8", 26000, Kind::BOXES, 100, 13},
+    {"build3f.pl8", 5918, Kind::BOXES, 100, 13},
 };
 
 constexpr int BODY_LEVELS = 8;
