@@ -56,8 +56,15 @@ Sprite unit_sprite(bool mounted, int zoom_set, int ramp, size_t frame, size_t la
     }
     int w, h;
     unit_size(mounted, zoom_set, level, w, h);
-    // Frames of one screen direction share a shade, so a turning figure is seen turning.
     Sprite s = plain_sprite(w, h, ramp, unsigned(label));
+    // A band across the top in a colour per screen direction, so a turning figure is seen
+    // turning (20 frames a direction on foot, 5 mounted; death frames have none).
+    size_t per_direction = mounted ? 5 : 20;
+    if (label < 8 * per_direction && h > 4 && w > 2) {
+        uint8_t band = ramp_colour(ramp + 10, int(label / per_direction));
+        for (int y = 1; y < 3; ++y)
+            for (int x = 1; x < w - 1; ++x) s.pixels[size_t(y * w + x)] = band;
+    }
     // The standing point: the body offsets put a sprite of the nominal size with its
     // bottom centre on the figure's foot, so smaller sprites shift their standing point.
     int nominal_w = mounted ? 40 : 20, nominal_h = mounted ? 42 : 32;
