@@ -112,6 +112,17 @@ void check_sheet(const fs::path& dir, const std::string& name, size_t count, Lay
     }
 }
 
+// Sprites are told apart on screen: at most four neighbours share one picture (sheets
+// too small for a picture each let short runs share).
+void expect_distinct_pictures(const fs::path& dir, const std::string& name, size_t count) {
+    Bytes sheet = read_file(dir / name);
+    std::vector<Record> recs;
+    ASSERT_TRUE(read_records(sheet, count, recs)) << name;
+    std::set<unsigned> offsets;
+    for (const Record& r : recs) offsets.insert(r.offset);
+    EXPECT_GE(offsets.size() * 4, count) << name << ": too many sprites look alike";
+}
+
 // ---- the game's file tables ----
 
 struct Sized {
@@ -244,6 +255,7 @@ TEST_F(MkdataTest, ViewSheetsHaveTheirSizesAndSprites) {
             if (set < 3 || slot != 7) expect_size(data_, e.name, e.size);
             check_sheet(data_, e.name, e.records, view_layout(set, slot), slot == 0 ? 300 : 640,
                         slot == 0 ? 300 : 480);
+            expect_distinct_pictures(data_, e.name, e.records);
         }
     for (int k = 0; k < 6; ++k) {
         const ViewEntry& e = OTHER_VIEW_SHEETS[k];
@@ -275,6 +287,7 @@ TEST_F(MkdataTest, BattleSheetsOfBothTablesAndZoomSets) {
                 expect_size(data_, name, BATTLE_SIZES[entry]);
                 // foot frames 0..167, missiles up to 177; unit sprites are at most 300 x 300
                 check_sheet(data_, name, 178, Layout::PLAIN, 300, 300);
+                expect_distinct_pictures(data_, name, 178);
             }
     }
     EXPECT_TRUE(fs::exists(data_ / "RO2SWDA.PL8"));
@@ -338,6 +351,8 @@ TEST_F(MkdataTest, FontsCarryDistinctGlyphsThatFitTheLine) {
             letters.insert(p);
         }
         EXPECT_EQ(letters.size(), 62u) << "letters and digits look alike";
+        EXPECT_NE(pixels(88), pixels(5)) << "e acute looks like e";
+        EXPECT_NE(pixels(106), pixels(19)) << "sharp s looks like s";
         // 'g' reaches below 'a', 'l' above it
         EXPECT_GT(recs[6].byte13 + recs[6].height, recs[0].byte13 + recs[0].height);
         EXPECT_LT(recs[11].byte13, recs[0].byte13);

@@ -196,11 +196,11 @@ Sprite iso_box_sprite(int zoom, int body_rows, int ramp, unsigned label) {
         int q_min = left ? (s.centre - x + 1) / 2 : (x - s.centre) / 2;
         int below_top = s.rows - q_min;
         // too small for digits: the face shades tell neighbouring sprites apart
-        int face = zoom < 2 ? (left ? 2 : 4) : (left ? 1 + int(label / 4 % 3) : 4);
+        int face = zoom < 2 ? (left ? 2 : 4) : (left ? int(label / 6 % 4) : 4 + int(label / 24 % 4));
         for (int k = 0; k < body_rows; ++k)
-            canvas.put(x, below_top + k, ramp_colour(ramp, k == body_rows - 1 ? 0 : face));
+            canvas.put(x, below_top + k, ramp_colour(ramp, k == body_rows - 1 && body_rows > 1 ? 0 : face));
     }
-    paint_diamond(canvas, s, 0, ramp_colour(ramp, zoom < 2 ? 6 : 4 + int(label % 4)), ramp_colour(ramp, 1));
+    paint_diamond(canvas, s, 0, ramp_colour(ramp, zoom < 2 ? 6 : 2 + int(label % 6)), ramp_colour(ramp, 1));
     if (zoom < 2) draw_label_centred(canvas, s.centre + 1, s.rows / 2, label, 16);
     Sprite sp;
     sp.width = uint16_t(s.width);
@@ -216,7 +216,7 @@ Sprite iso_floor_sprite(int zoom, int ramp, int shade, unsigned label) {
     Canvas canvas(s.width, s.rows);
     paint_diamond(canvas, s, 0, ramp_colour(ramp, shade), ramp_colour(ramp, shade > 3 ? shade - 3 : shade + 3));
     if (zoom < 2) draw_label_centred(canvas, s.centre + 1, s.rows / 2, label, shade > 3 ? 16 : 15);
-    else canvas.fill_rect(s.centre, s.rows / 2 - 1, 2, 2, ramp_colour(ramp + 10, int(label % 8)));
+    else canvas.fill_rect(s.centre, s.rows / 2 - 1, 2, 2, ramp_colour(ramp + 10 + int(label / 8), int(label % 8)));
     Sprite sp;
     sp.width = uint16_t(s.width);
     sp.height = uint16_t(s.rows);
@@ -233,6 +233,7 @@ Sprite plain_sprite(int w, int h, int ramp, unsigned label) {
     canvas.fill_rect(0, 0, w, h, ramp_colour(ramp, digits ? 5 : 3 + int(label % 5)));
     if (w > 2 && h > 2) canvas.frame_rect(0, 0, w, h, ramp_colour(ramp, digits ? 1 : int(label / 5 % 3)));
     if (digits) draw_label_centred(canvas, w / 2, h / 2, label, 16);
+    else if (w >= 4 && h >= 4) canvas.fill_rect(w / 2 - 1, h / 2 - 1, 2, 2, ramp_colour(ramp + 10, int(label / 15 % 8)));
     Sprite sp;
     sp.width = uint16_t(w);
     sp.height = uint16_t(h);
