@@ -81,14 +81,29 @@ Sprite draw_view_sprite(const ViewSheet& sheet, int zoom, size_t index, size_t l
     int scale = 1 << zoom;  // zoom 1 halves, zoom 2 quarters the plain sprites
     switch (sheet.kind) {
     case Kind::FIGURES: {
-        // walkers: one hue per walker kind (bases 0, 27, 54, 81, 110, 166)
+        // Walkers: a hue per walker kind and a band whose shade is the relative direction
+        // (sprite = kind base + 3 x direction + step phase).
+        static constexpr unsigned BASES[] = {166, 164, 110, 81, 54, 27, 0};
+        unsigned base = 0;
+        for (unsigned b : BASES)
+            if (l >= b) {
+                base = b;
+                break;
+            }
         int w = std::max(2, (16 - 2 * level) / scale), h = std::max(4, (32 - 4 * level) / scale);
-        Sprite s = plain_sprite(w, h, sheet.ramp + int(l / 27), l);
+        Sprite s = plain_sprite(w, h, sheet.ramp + int(base / 27), l);
+        if (base != 164 && h > 6 && w > 2) {
+            uint8_t band = ramp_colour(sheet.ramp + 10, int((l - base) / 3 % 8));
+            for (int x = 1; x < w - 1; ++x) s.pixels[size_t(w + x)] = band;
+        }
         return s;
     }
     case Kind::ARMIES: {
+        // All layers of a zoom share one width (layers 2 and 3 are drawn with the base's);
+        // banners (up to 41 and from 86) are shorter than the bodies stacked under them.
         int side = std::max(4, (32 - 4 * level) / scale);
-        return plain_sprite(side, side, sheet.ramp + int(l % 3), l);
+        bool banner = l < 18 || (l >= 34 && l < 42) || l >= 86;
+        return plain_sprite(side, banner ? std::max(4, side / 2) : side * 3 / 4, sheet.ramp + int(l % 3), l);
     }
     case Kind::TOPS: {
         int w, h;
