@@ -1,5 +1,5 @@
-// The two font sheets, converted from a console bitmap font at generation time.
 // SPDX-License-Identifier: MIT
+// The two font sheets, converted from a console bitmap font at generation time.
 #pragma once
 
 #include <string>
@@ -18,4 +18,4 @@ char32_t glyph_character(int glyph);
 // false with a one-line reason in error when no usable font is found. Called by main.
 bool make_fonts(FileSet& files, const std::string& font_dir, std::string& error);
 
-} // namespace mkdata
+}  // namespace mkdata

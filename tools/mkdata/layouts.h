@@ -1,5 +1,5 @@
-// Writes a file set to disk in one of the folder layouts the asset view understands.
 // SPDX-License-Identifier: MIT
+// Writes a file set to disk in one of the folder layouts the asset view understands.
 #pragma once
 
 #include <string>
@@ -19,4 +19,4 @@ bool parse_layout(const std::string& name, Layout& layout);
 // Writes every file whole; false with a one-line reason in error. Called by main.
 bool write_layout(const FileSet& files, Layout layout, const std::string& out_dir, std::string& error);
 
-} // namespace mkdata
+}  // namespace mkdata

@@ -1,5 +1,5 @@
-// The province maps: regions.dat with one 60 x 60 map of province codes per province.
 // SPDX-License-Identifier: MIT
+// The province maps: regions.dat with one 60 x 60 map of province codes per province.
 #pragma once
 
 #include "tools/mkdata/file_set.h"
@@ -15,4 +15,4 @@ Bytes make_region(int region);
 // regions.dat; called by main.
 void make_regions(FileSet& files);
 
-} // namespace mkdata
+}  // namespace mkdata

@@ -1,5 +1,5 @@
-// The 768-byte palettes (256 colours of 6-bit red, green, blue) of the synthetic data.
 // SPDX-License-Identifier: MIT
+// The 768-byte palettes (256 colours of 6-bit red, green, blue) of the synthetic data.
 #pragma once
 
 #include "tools/mkdata/file_set.h"
@@ -15,4 +15,4 @@ Bytes make_palette(PaletteKind kind);
 // cityfixt.256, provfixt.256, batlfix2.256 (and its zoom-2 twin); called by main.
 void make_palettes(FileSet& files);
 
-} // namespace mkdata
+}  // namespace mkdata

@@ -1,5 +1,5 @@
-// Builds sprite-sheet files: records, shared pixel blobs, isometric packing and index marks.
 // SPDX-License-Identifier: MIT
+// Builds sprite-sheet files: records, shared pixel blobs, isometric packing and index marks.
 #pragma once
 
 #include <cstddef>
@@ -15,61 +15,61 @@ using Bytes = std::vector<uint8_t>;
 
 // One sprite as it goes into a sheet; called by every sheet maker.
 struct Sprite {
-    uint16_t width = 0;
-    uint16_t height = 0;
-    uint16_t home_x = 0;
-    uint16_t home_y = 0;
-    uint8_t shape = 0;     // byte 12: body shape of a map sprite
-    uint8_t byte13 = 0;    // body rows, glyph top, or standing row
-    uint8_t byte14 = 0;    // standing column of a battle unit
-    Bytes pixels;          // exactly the bytes the readers take for this sprite
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint16_t home_x = 0;
+  uint16_t home_y = 0;
+  uint8_t shape = 0;   // byte 12: body shape of a map sprite
+  uint8_t byte13 = 0;  // body rows, glyph top, or standing row
+  uint8_t byte14 = 0;  // standing column of a battle unit
+  Bytes pixels;        // exactly the bytes the readers take for this sprite
 };
 
 // Lays out a sheet: 8-byte header, 16-byte records, then each distinct pixel blob once.
 // Called by the sheet makers; identical pictures share one blob.
 class SheetBuilder {
-public:
-    explicit SheetBuilder(size_t count);
-    void set(size_t index, const Sprite& sprite);
-    size_t bytes_needed() const;
-    // Pads the sheet with zeros to exactly file_size; false when it does not fit.
-    bool finish(size_t file_size, Bytes& out) const;
+ public:
+  explicit SheetBuilder(size_t count);
+  void set(size_t index, const Sprite& sprite);
+  size_t bytes_needed() const;
+  // Pads the sheet with zeros to exactly file_size; false when it does not fit.
+  bool finish(size_t file_size, Bytes& out) const;
 
-private:
-    struct Record {
-        Sprite head;
-        size_t blob = 0;
-    };
-    std::vector<Record> records_;
-    std::vector<Bytes> blobs_;
-    std::map<Bytes, size_t> blob_index_;
-    size_t blob_bytes_ = 0;
+ private:
+  struct Record {
+    Sprite head;
+    size_t blob = 0;
+  };
+  std::vector<Record> records_;
+  std::vector<Bytes> blobs_;
+  std::map<Bytes, size_t> blob_index_;
+  size_t blob_bytes_ = 0;
 };
 
 // A w x h picture of palette indices (0 transparent) that sprites are cut from.
 struct Canvas {
-    int width;
-    int height;
-    Bytes pixels;
-    Canvas(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0) {}
-    void put(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * width + x] = c;
-    }
-    uint8_t at(int x, int y) const {
-        return (x >= 0 && y >= 0 && x < width && y < height) ? pixels[size_t(y) * width + x] : 0;
-    }
-    void fill_rect(int x, int y, int w, int h, uint8_t c);
-    void frame_rect(int x, int y, int w, int h, uint8_t c);
+  int width;
+  int height;
+  Bytes pixels;
+  Canvas(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0) {}
+  void put(int x, int y, uint8_t c) {
+    if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * width + x] = c;
+  }
+  uint8_t at(int x, int y) const {
+    return (x >= 0 && y >= 0 && x < width && y < height) ? pixels[size_t(y) * width + x] : 0;
+  }
+  void fill_rect(int x, int y, int w, int h, uint8_t c);
+  void frame_rect(int x, int y, int w, int h, uint8_t c);
 };
 
 // The three isometric tile sizes (zoom 0 large, 1 medium, 2 small).
 struct IsoSize {
-    int width;       // 58, 26, 10
-    int rows;        // 30, 14, 6
-    int centre;      // 28, 12, 4
-    int floor_bytes; // 900, 196, 36
-    int pairs;       // 29, 13, 5
-    int row_bytes;   // 58, 26, 10
+  int width;        // 58, 26, 10
+  int rows;         // 30, 14, 6
+  int centre;       // 28, 12, 4
+  int floor_bytes;  // 900, 196, 36
+  int pairs;        // 29, 13, 5
+  int row_bytes;    // 58, 26, 10
 };
 const IsoSize& iso_size(int zoom);
 
@@ -98,4 +98,4 @@ Sprite plain_sprite(int w, int h, int ramp, unsigned label);
 bool build_fitted_sheet(size_t count, size_t file_size, int levels,
                         const std::function<Sprite(size_t, size_t, int)>& draw, Bytes& out);
 
-} // namespace mkdata
+}  // namespace mkdata

@@ -1,5 +1,5 @@
-// Makers of every sprite sheet of the synthetic data: fixed sheets, view sets and battle sets.
 // SPDX-License-Identifier: MIT
+// Makers of every sprite sheet of the synthetic data: fixed sheets, view sets and battle sets.
 #pragma once
 
 #include <string>
@@ -21,4 +21,4 @@ bool make_battle_sheets(FileSet& files, std::string& error);
 // One-picture sheets with their palettes for the full-screen pages; called by main.
 bool make_pictures(FileSet& files, std::string& error);
 
-} // namespace mkdata
+}  // namespace mkdata

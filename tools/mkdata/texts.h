@@ -1,5 +1,5 @@
-// The player's text and help files (Q7.ENG, HELP.ENG) in the game's own formats.
 // SPDX-License-Identifier: MIT
+// The player's text and help files (Q7.ENG, HELP.ENG) in the game's own formats.
 #pragma once
 
 #include "tools/mkdata/file_set.h"
@@ -11,4 +11,4 @@ namespace mkdata {
 // these only have to exist and look right. Called by main.
 void make_texts(FileSet& files);
 
-} // namespace mkdata
+}  // namespace mkdata
