@@ -133,7 +133,7 @@ struct Sized {
 constexpr Sized FIXED_FILES[] = {
     {"cityfixt.256", 768}, {"landfill.pl8", 5440}, {"font_q7.pl8", 9460}, {"font3q7.pl8", 28248},
     {"mouse.pl8", 8630},   {"system.pl8", 41672},  {"panels.pl8", 23441}, {"smacker.pl8", 5344},
-    {"misc.pl8", 3584},    {"provfixt.256", 768},  {"batlfix2.256", 768},
+    {"misc.pl8", 3584},    {"provfixt.256", 768},  {"batlfix2.256", 768}, {"Q7.ENG", 40000},
 };
 
 struct ViewEntry {

@@ -48,6 +48,8 @@ Bytes text_image() {
     }
   }
   for (int g = 0; g < GROUPS; ++g) put32(b, 8 + size_t(g) * 4, offsets[g]);
+  // The game reads the text file into a 40000-byte buffer; the file fills it exactly.
+  b.resize(40000, 0);
   return b;
 }
 
