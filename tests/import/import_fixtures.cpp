@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +36,42 @@ void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << path;
+  out.close();
+  seed(path);
+}
+
+void seed_bytes(const std::string& kind, const std::vector<uint8_t>& bytes) {
+  const char* dir = std::getenv("PELLAX_FUZZ_SEEDS");
+  if (!dir || !*dir) return;
+  static int count = 0;
+  fs::path target = fs::path(dir) / kind / (std::to_string(getpid()) + "-mem-" + std::to_string(count++));
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  std::ofstream(target, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+void seed(const std::string& path) {
+  const char* dir = std::getenv("PELLAX_FUZZ_SEEDS");
+  if (!dir || !*dir) return;
+  std::string name = fs::path(path).filename().string(), kind;
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto ends = [&](const char* tail) {
+    size_t n = std::strlen(tail);
+    return lower.size() >= n && lower.compare(lower.size() - n, n, tail) == 0;
+  };
+  if (ends(".zip") || ends(".q7assets")) kind = "zip";
+  else if (ends(".iso")) kind = "iso";
+  else if (ends(".cue")) kind = "cue";
+  else if (lower == "q7pack.idx") kind = "pack";
+  else return;
+  std::error_code ec;
+  if (fs::file_size(path, ec) > (1u << 20) || ec) return;  // the fuzzers work on small inputs
+  static int count = 0;
+  fs::path target = fs::path(dir) / kind / (std::to_string(getpid()) + "-" + std::to_string(count++) + "-" + name);
+  fs::create_directories(target.parent_path(), ec);
+  fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
 }
 
 std::string read_file(const std::string& path) {
@@ -99,6 +138,7 @@ std::set<std::string> game_files() {
 
 void make_iso(const std::string& folder, const std::string& iso) {
   ASSERT_EQ(run("xorriso -as mkisofs -quiet -o " + quote(iso) + " " + quote(folder)), 0) << "xorriso failed";
+  seed(iso);
 }
 
 void make_bin(const std::string& iso, const std::string& bin, int mode) {
@@ -108,6 +148,7 @@ void make_bin(const std::string& iso, const std::string& bin, int mode) {
 
 void make_zip(const std::string& folder, const std::string& zip, const std::string& options) {
   ASSERT_EQ(run("cd " + quote(folder) + " && zip " + options + " " + quote(zip) + " ."), 0) << "zip failed";
+  seed(zip);
 }
 
 namespace {

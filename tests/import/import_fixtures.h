@@ -21,6 +21,10 @@ struct TempDir {
 };
 
 void write_file(const std::string& path, const std::string& bytes);  // makes the folders along it
+// With PELLAX_FUZZ_SEEDS set, copies a fixture into that folder's corpus of its kind (zip, iso,
+// cue, pack), so the fuzzers start from what the tests make. write_file and the tool wrappers call it.
+void seed(const std::string& path);
+void seed_bytes(const std::string& kind, const std::vector<uint8_t>& bytes);
 std::string read_file(const std::string& path);
 bool exists(const std::string& path);
 // Runs a shell command line quietly; its exit status.

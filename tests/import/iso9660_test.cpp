@@ -20,6 +20,7 @@ struct Listing {
 };
 
 Listing open_bytes(const std::vector<uint8_t>& bytes) {
+  fixtures::seed_bytes("iso", bytes);
   MemorySource m{bytes};
   ByteSource src = m.source();
   Listing r;
