@@ -313,3 +313,22 @@ TEST(GameData, FindChildAndMakeParentDirs) {
   EXPECT_FALSE(gamedata_make_parent_dirs((tmp / "Dir/File.Txt/x").c_str()));
   EXPECT_FALSE(gamedata_make_parent_dirs(std::string(5000, 'a').c_str()));
 }
+
+TEST(GameData, OutTextsAreBounded) {
+  TempDir tmp;
+  fixtures::write_file(tmp / "game/Q7.ENG", "t");
+  fixtures::write_file(tmp / "game/HELP.ENG", "h");
+  char small[5] = "xxxx", folder[4096];
+  EXPECT_FALSE(gamedata_prepare("", nullptr, nullptr, nullptr, folder, sizeof folder, small, sizeof small));
+  EXPECT_STREQ(small, "no g");
+  EXPECT_FALSE(gamedata_prepare("", nullptr, nullptr, nullptr, folder, sizeof folder, nullptr, 0));
+  char tiny[8] = "", err[64] = "";
+  EXPECT_FALSE(gamedata_prepare((tmp / "game").c_str(), nullptr, nullptr, nullptr, tiny, sizeof tiny, err, sizeof err));
+  EXPECT_STREQ(tiny, "");
+  EXPECT_TRUE(gamedata_prepare((tmp / "game").c_str(), nullptr, nullptr, nullptr, folder, sizeof folder, err, sizeof err));
+  EXPECT_EQ(std::string(folder), tmp / "game");
+  SourceKind kind;
+  char path[8];
+  EXPECT_FALSE(gamedata_classify_source((tmp / "game").c_str(), &kind, path, sizeof path, err, sizeof err));
+  EXPECT_EQ(kind, SOURCE_NONE);
+}

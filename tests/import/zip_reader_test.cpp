@@ -310,3 +310,27 @@ TEST(ZipNames, SanitizeAndCompare) {
   EXPECT_TRUE(zip_names_equal("PL8\\City.pl8", "pl8/CITY.PL8"));
   EXPECT_FALSE(zip_names_equal("a", "ab"));
 }
+
+TEST(ZipNames, Zip64ExtraFillsOnlySaturatedFields) {
+  auto block = [](uint16_t id, std::vector<uint64_t> values) {
+    std::string b;
+    put16(b, id), put16(b, static_cast<uint32_t>(values.size() * 8));
+    for (uint64_t v : values) put32(b, static_cast<uint32_t>(v)), put32(b, static_cast<uint32_t>(v >> 32));
+    return b;
+  };
+  std::string extra = block(0x5455, {7}) + block(1, {5000000000ull, 6000000000ull});
+  ZipEntry e{"x", 0xFFFFFFFF, 0xFFFFFFFF, 12, 0, 0, 0, 0};
+  zip_apply_zip64_extra(&e, reinterpret_cast<const uint8_t*>(extra.data()), extra.size());
+  EXPECT_EQ(e.size, 5000000000ull);
+  EXPECT_EQ(e.compressed_size, 6000000000ull);
+  EXPECT_EQ(e.header_offset, 12u);  // not saturated: kept
+  ZipEntry f{"x", 10, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0};
+  std::string one = block(1, {77});  // only the size fits: the offset stays saturated
+  zip_apply_zip64_extra(&f, reinterpret_cast<const uint8_t*>(one.data()), one.size());
+  EXPECT_EQ(f.size, 77u);
+  EXPECT_EQ(f.header_offset, 0xFFFFFFFFu);
+  std::string cut = block(1, {1, 2}).substr(0, 10);  // a block running past the field is ignored
+  ZipEntry g{"x", 0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0, 0};
+  zip_apply_zip64_extra(&g, reinterpret_cast<const uint8_t*>(cut.data()), cut.size());
+  EXPECT_EQ(g.size, 0xFFFFFFFFu);
+}
