@@ -2,5 +2,8 @@
 // One place that knows every module's reset, in module order.
 #include "game/game_state.h"
 
+#include "game/gfx/graphics.h"
+
 void reset_game_state() {
+  reset_graphics_state();
 }

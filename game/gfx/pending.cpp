@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Stand-ins for graphics functions whose real bodies are not written yet.
-#include "game/gfx/graphics.h"
+// Stand-ins for the game-clock calls of the palette fade until the host clock reaches the game.
+#include "game/gfx/fade_clock.h"
 
-bool graphics_init() { return false; }  // pending
-void graphics_shutdown() {}  // pending
+int32_t fade_clock_elapsed_ms() { return 0; }  // pending
+bool fade_clock_wait_tick() { return false; }  // pending

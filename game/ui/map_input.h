@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// Map input of the city, province and battle views: the input state that survives between frames.
+#pragma once
+
+#include <cstdint>
+
+extern uint8_t ui_mode;  // UiMode 0..9: the map views' input state; also picks the pointer shape
+
+void reset_map_input();  // called by reset_game_state
