@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Stand-ins for battle functions whose real bodies are not written yet.
+#include "game/battle/missile_flight.h"
+
+void init_missile_line() {}  // pending

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The simulation's part of the game-state reset.
+#include "game/sim/sim_state.h"
+
+#include "game/battle/battle_records.h"
+#include "game/game_frame.h"
+#include "game/sim/battle_tables.h"
+#include "game/sim/city_map.h"
+#include "game/sim/map_cursor.h"
+#include "game/sim/map_flags.h"
+#include "game/sim/map_layers.h"
+#include "game/sim/monthly_plan.h"
+#include "game/sim/object_tables.h"
+#include "game/sim/province_map.h"
+#include "game/ui/army_selection.h"
+#include "game/view/view_core.h"
+
+void reset_sim_state() {
+  reset_city_map();
+  reset_province_map();
+  reset_object_tables();
+  reset_battle_records();
+  reset_battle_tables();
+  reset_map_layers();
+  reset_map_cursor();
+  reset_monthly_plan();
+  reset_flags();
+  reset_army_selection();
+  reset_game_frame();
+  reset_view_core();
+}

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The view's map description and orientation.
+#include "game/view/view_core.h"
+
+uint8_t view_kind = 0;
+int32_t view_orientation = 0;
+int32_t map_width = 80;
+int32_t map_height = 80;
+int32_t map_cell_size = 20;
+int32_t cursor_map_offset = 0;
+
+void reset_view_core() {
+  view_kind = 0;
+  view_orientation = 0;
+  map_width = 80;
+  map_height = 80;
+  map_cell_size = 20;
+  cursor_map_offset = 0;
+}
