@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -497,6 +499,153 @@ TEST_P(Catalogues, PagesTheGameOpensHaveContent) {
     EXPECT_EQ(p.redirect, 0) << "help " << page;
     EXPECT_FALSE(p.paragraph[0].empty()) << "help " << page;
     EXPECT_EQ(p.paragraph[1].find('#'), std::string::npos) << "help " << page;
+  }
+}
+
+// ---- widths, measured with the fonts of the synthetic game data ------------------------------
+
+// Glyph widths of main_font and big_font, read from the sheets the data generator writes; empty
+// when the generator could not make them (no console fonts on the machine).
+struct FontWidths {
+  std::vector<int> main, big;
+};
+
+std::vector<int> read_font_widths(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int> widths;
+  for (int g = 0; g < 106 && 8 + 16 * size_t(g) + 2 <= bytes.size(); ++g)
+    widths.push_back(uint8_t(bytes[8 + 16 * size_t(g)]) | uint8_t(bytes[9 + 16 * size_t(g)]) << 8);
+  return widths.size() == 106 ? widths : std::vector<int>{};
+}
+
+const FontWidths& font_widths() {
+  static const FontWidths fonts = [] {
+    FontWidths f;
+    std::string pattern = (std::filesystem::temp_directory_path() / "words-fonts-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return f;
+    const std::filesystem::path dir = pattern;
+    std::string cmd = std::string("\"") + PELLAX_BUILD_DIR + "/tools/mkdata\" \"" + dir.string() + "\" >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0) {
+      f.main = read_font_widths(dir / "font_q7.pl8");
+      f.big = read_font_widths(dir / "font3q7.pl8");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return f;
+  }();
+  return fonts;
+}
+
+// The width the game measures for one character: 4 for a blank, glyph width + 1, 0 without glyph.
+int char_width(unsigned char c, const std::vector<int>& font) {
+  if (c == ' ') return 4;
+  int g = glyph_map()[c];
+  return g == 0 ? 0 : font[size_t(g - 1)] + 1;
+}
+
+int string_width(const std::string& s, const std::vector<int>& font) {
+  int w = 0;
+  for (unsigned char c : s) w += char_width(c, font);
+  return w;
+}
+
+// Lines that word wrapping needs for s in a line width, as the wrapped drawing breaks them: a word
+// (with the blanks before it) fits only while the line stays below its width. -1 when a single word
+// is wider than the whole line.
+int wrapped_lines(const std::string& s, int width, const std::vector<int>& font) {
+  size_t pos = 0;
+  int lines = 0;
+  while (pos < s.size()) {
+    int w = 0;
+    bool any = false;
+    while (pos < s.size()) {
+      size_t at = pos;
+      int ww = 0;
+      while (at < s.size() && (s[at] == ' ' || s[at] == '$')) ww += s[at++] == ' ' ? 4 : 0;
+      while (at < s.size() && s[at] != ' ' && s[at] != '$') ww += char_width(uint8_t(s[at++]), font);
+      if (w + ww >= width) {
+        if (!any) return -1;
+        break;
+      }
+      w += ww;
+      pos = at;
+      any = true;
+    }
+    ++lines;
+  }
+  return lines;
+}
+
+// A run of keys and the room the screen gives them.
+struct Slot {
+  int group, first, last;
+  bool big;
+  int width;      // pixels
+  int lines;      // 0: a single line; else the wrapped lines available at that width
+};
+
+constexpr Slot SLOTS[] = {
+    {0x1, 1, 4, false, 128, 0},    {0x2, 1, 5, false, 128, 0},   {0x3, 1, 3, false, 128, 0},
+    {0x4, 1, 5, false, 128, 0},    {0x9, 2, 2, true, 190, 0},    {0x9, 3, 3, false, 326, 0},
+    {0xa, 1, 10, false, 160, 0},   {0xa, 13, 14, false, 160, 0}, {0xa, 11, 12, false, 144, 4},
+    {0xc, 0, 0, false, 164, 0},    {0xc, 1, 5, false, 208, 0},   {0x19, 0, 11, false, 150, 0},
+    {0x1a, 0, 1, false, 60, 0},    {0x1d, 0, 11, false, 140, 0}, {0x1e, 12, 16, false, 160, 0},
+    {0x20, 1, 4, false, 100, 0},   {0x20, 5, 5, false, 150, 0},  {0x20, 7, 24, false, 600, 3},
+    {0x21, 1, 4, false, 150, 0},   {0x23, 14, 16, false, 100, 0}, {0x25, 12, 19, false, 205, 0},
+    {0x26, 28, 36, false, 216, 0}, {0x26, 37, 38, false, 148, 0}, {0x28, 0, 0, true, 368, 0},
+    {0x29, 0, 0, true, 368, 0},    {0x2a, 0, 3, false, 340, 0},  {0x2b, 0, 0, true, 440, 0},
+    {0x2b, 2, 6, false, 424, 0},   {0x2b, 7, 7, false, 210, 0},  {0x2b, 8, 9, false, 236, 0},
+    {0x2b, 10, 10, false, 210, 0}, {0x2b, 11, 13, false, 240, 0}, {0x2b, 14, 14, false, 250, 0},
+    {0x2b, 15, 15, false, 240, 0}, {0x2b, 16, 16, true, 440, 0}, {0x2b, 17, 18, false, 160, 0},
+    {0x2c, 0, 4, true, 200, 0},    {0x2d, 1, 6, false, 104, 0},  {0x2d, 25, 29, true, 300, 0},
+    {0x2e, 1, 1, false, 256, 6},   {0x2f, 0, 9, false, 140, 0},  {0x30, 1, 1, true, 300, 0},
+    {0x30, 2, 2, false, 288, 6},   {0x30, 3, 3, false, 144, 0},  {0x31, 1, 3, false, 270, 0},
+    {0x31, 4, 4, false, 160, 0},   {0x31, 7, 7, true, 145, 0},   {0x31, 8, 8, true, 115, 0},
+    {0x32, 0, 27, false, 142, 0},  {0x33, 0, 22, false, 142, 0}, {0x35, 0, 9, false, 100, 0},
+    {0x35, 12, 21, false, 150, 4}, {0x35, 22, 22, false, 92, 0}, {0x35, 24, 24, false, 45, 0},
+    {0x35, 25, 32, false, 120, 0}, {0x39, 0, 1, false, 140, 0},  {0x39, 2, 3, false, 60, 0},
+    {0x39, 4, 9, false, 140, 0},   {0x3c, 0, 135, true, 288, 0}, {0x3d, 0, 0, true, 280, 0},
+    {0x3d, 1, 1, true, 240, 0},    {0x3d, 2, 22, false, 180, 0}, {0x3d, 23, 34, false, 176, 0},
+    {0x3d, 35, 87, false, 352, 4}, {0x3d, 88, 89, false, 180, 0}, {0x3d, 90, 90, false, 352, 4},
+    {0x3d, 92, 92, false, 180, 0}, {0x3e, 0, 15, true, 288, 0},  {0x40, 4, 30, false, 336, 3},
+    {0x44, 0, 28, true, 280, 0},   {0x45, 0, 30, false, 336, 4}, {0x46, 0, 0, true, 230, 0},
+    {0x46, 1, 3, false, 188, 0},   {0x46, 4, 4, false, 256, 5},  {0x46, 5, 5, true, 230, 0},
+    {0x46, 6, 6, false, 256, 5},   {0x47, 0, 0, true, 300, 0},   {0x47, 4, 4, false, 200, 0},
+    {0x49, 3, 6, false, 150, 0},   {0x49, 2, 2, false, 300, 3},  {0x4a, 0, 0, true, 147, 0},
+    {0x4a, 1, 1, true, 97, 0},     {0x4a, 2, 2, false, 152, 2},  {0x4b, 0, 0, true, 240, 0},
+    {0x4b, 1, 3, false, 180, 0},   {0x4c, 0, 0, true, 240, 0},   {0x4c, 1, 1, false, 240, 4},
+    {0x4d, 9, 11, false, 160, 0},  {0x4d, 24, 24, false, 288, 6}, {0x4e, 0, 0, false, 320, 3},
+    {0x4e, 2, 2, false, 288, 6},   {0x4e, 3, 3, false, 140, 0},  {0x4f, 0, 0, false, 288, 0},
+    {0x4f, 1, 1, false, 96, 0},    {0x74, 0, 16, false, 144, 5}, {0x74, 17, 18, false, 144, 5},
+};
+
+TEST_P(Catalogues, LabelsFitTheirSlotsAndWrappedTextsTheirLines) {
+  const FontWidths& fonts = font_widths();
+  if (fonts.main.empty() || fonts.big.empty()) GTEST_SKIP() << "no synthetic fonts (mkdata failed)";
+  const Catalogue& c = load(GetParam());
+  for (const Slot& slot : SLOTS)
+    for (int index = slot.first; index <= slot.last; ++index) {
+      auto g = c.text.find(slot.group);
+      ASSERT_TRUE(g != c.text.end() && g->second.count(index)) << std::hex << slot.group << "/" << index;
+      const std::string& s = g->second.at(index);
+      const std::vector<int>& font = slot.big ? fonts.big : fonts.main;
+      if (slot.lines == 0) {
+        EXPECT_LE(string_width(s, font), slot.width)
+            << "0x" << std::hex << slot.group << "/" << std::dec << index << " \"" << s << "\"";
+      } else {
+        int lines = wrapped_lines(s, slot.width, font);
+        EXPECT_TRUE(lines >= 1 && lines <= slot.lines)
+            << "0x" << std::hex << slot.group << "/" << std::dec << index << " needs " << lines << " lines";
+      }
+    }
+  // Message bodies: 7 lines on a news page, 6 on a letter, 3 above a goods request.
+  for (int kind = 80; kind <= 146; ++kind) {
+    if (kind == 116 || kind == 117 || kind == 118 || kind == 120) continue;
+    int room = kind < 120 ? 7 : (kind >= 135 && kind <= 138) ? 3 : 6;
+    int lines = wrapped_lines(c.text.at(kind).at(1), 312, fonts.main);
+    EXPECT_TRUE(lines >= 1 && lines <= room) << "message kind " << kind << " needs " << lines << " lines";
+    EXPECT_LE(string_width(c.text.at(kind).at(0), fonts.big), 300) << "message kind " << kind;
   }
 }
 
