@@ -649,6 +649,70 @@ TEST_P(Catalogues, LabelsFitTheirSlotsAndWrappedTextsTheirLines) {
   }
 }
 
+// Lines the help layout needs: words measured with their markup (link marks and topic digits take
+// their glyph widths although they are not drawn), a '$' ends a line, 18 pixels a line.
+int help_lines(const std::string& body, int width, const std::vector<int>& font) {
+  size_t pos = 0;
+  int lines = 0;
+  while (pos < body.size()) {
+    int w = 0;
+    bool any = false;
+    while (pos < body.size()) {
+      size_t at = pos;
+      int ww = 0;
+      while (at < body.size() && body[at] == ' ') ww += 4, ++at;
+      if (at < body.size() && body[at] == '$') {  // a line break ends this line
+        pos = at + 1;
+        break;
+      }
+      while (at < body.size() && body[at] != ' ' && body[at] != '$') ww += char_width(uint8_t(body[at++]), font);
+      if (w + ww >= width) {
+        if (!any) return -1;
+        break;
+      }
+      w += ww;
+      pos = at;
+      any = true;
+    }
+    ++lines;
+  }
+  return lines;
+}
+
+TEST_P(Catalogues, HelpTextsFitTheirPages) {
+  const FontWidths& fonts = font_widths();
+  if (fonts.main.empty()) GTEST_SKIP() << "no synthetic fonts (mkdata failed)";
+  const Catalogue& c = load(GetParam());
+  // The viewer's text runs from y 90 to the buttons at 416 across 400 pixels; keep a margin for
+  // the pictures some topics carry beside their first lines.
+  for (int page = 1; page <= 1999; ++page) {
+    const HelpPage& p = c.help[size_t(page)];
+    if (p.redirect != 0 || (page >= 60 && page <= 91)) continue;
+    int lines = help_lines(p.paragraph[1], 360, fonts.main);
+    EXPECT_TRUE(lines >= 1 && lines <= 17) << "help " << page << " needs " << lines << " lines";
+  }
+  // Tutorial pages: title at (a, b), text from b + 30 in width c, above the buttons at 416.
+  const int tutorial[32][3] = {
+      {32, 32, 570}, {16, 16, 602}, {32, 32, 570}, {16, 32, 446}, {64, 64, 506}, {32, 96, 570},
+      {16, 131, 608}, {64, 32, 538}, {32, 32, 570}, {32, 32, 470}, {32, 32, 570}, {16, 32, 446},
+      {48, 16, 570}, {16, 16, 602}, {52, 32, 570}, {32, 32, 570}, {32, 32, 570}, {32, 32, 570},
+      {32, 32, 570}, {32, 32, 570}, {32, 32, 570}, {32, 32, 570}, {32, 32, 538}, {32, 32, 538},
+      {32, 32, 538}, {64, 32, 538}, {32, 220, 570}, {32, 220, 570}, {32, 220, 570}, {32, 220, 570},
+      {32, 220, 570}, {32, 220, 570}};
+  for (int k = 0; k < 32; ++k) {
+    const HelpPage& p = c.help[size_t(60 + k)];
+    int room = (410 - (tutorial[k][1] + 30)) / 18;
+    int lines = help_lines(p.paragraph[1], tutorial[k][2], fonts.main);
+    EXPECT_TRUE(lines >= 1 && lines <= room) << "tutorial page " << 60 + k << " needs " << lines << " lines";
+    EXPECT_LE(string_width(p.paragraph[0], fonts.big) + tutorial[k][0], 640) << "tutorial page " << 60 + k;
+  }
+  // Province descriptions flow at (144, 224) in 352 pixels inside the information panel.
+  for (int page = 1149; page <= 1192; ++page) {
+    int lines = help_lines(c.help[size_t(page)].paragraph[1], 352, fonts.main);
+    EXPECT_TRUE(lines >= 1 && lines <= 5) << "province page " << page << " needs " << lines << " lines";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Catalogues, testing::ValuesIn(LANGS),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
