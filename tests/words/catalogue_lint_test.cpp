@@ -587,6 +587,7 @@ struct Slot {
 
 constexpr Slot SLOTS[] = {
     {0x1, 1, 4, false, 128, 0},    {0x2, 1, 5, false, 128, 0},   {0x3, 1, 3, false, 128, 0},
+    {0x6, 0, 48, false, 220, 0},   {0x6, 1, 44, true, 352, 0},
     {0x4, 1, 5, false, 128, 0},    {0x9, 2, 2, true, 190, 0},    {0x9, 3, 3, false, 326, 0},
     {0xa, 1, 10, false, 160, 0},   {0xa, 13, 14, false, 160, 0}, {0xa, 11, 12, false, 144, 4},
     {0xc, 0, 0, false, 164, 0},    {0xc, 1, 5, false, 208, 0},   {0x19, 0, 11, false, 150, 0},
