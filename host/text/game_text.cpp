@@ -16,6 +16,7 @@
 #include "host/text/po_reader.h"
 #include "host/text/text_images.h"
 
+// The asset view belongs to the host; while it is not part of the build, no player file is seen.
 #if __has_include("host/asset_view.h")
 #include "host/asset_view.h"
 #define PELLAX_HAVE_ASSET_VIEW 1
