@@ -142,6 +142,27 @@ TEST_F(ServiceCoverage, AFountainWorksAsReliablyAsTheWaterService) {
   }
 }
 
+TEST_F(ServiceCoverage, BathsNeedThePipeForTheirReachAndWater) {
+  struct Case {
+    bool piped;
+    int32_t service;
+    uint8_t sprite;
+    bool near_baths;
+  } cases[] = {{true, 16, 36, true}, {true, 0, 103, true}, {false, 16, 103, false}};
+  for (const Case& k : cases) {
+    reset_city_map();
+    lay_ground();
+    put_building(30, 30, CityCode::BATHS_FIRST + 1, 2);
+    if (k.piped) city_cell(31, 31).amenities = AmenityBit::PIPE_ACCESS;  // one cell of the footprint is enough
+    water_service_level = k.service;
+    run_pass(spread_water_supply);
+    EXPECT_EQ(city_cell(30, 30).sprite, k.sprite) << k.piped << " " << k.service;
+    EXPECT_EQ(city_cell(31, 31).sprite, k.sprite + 3);
+    EXPECT_EQ(bool(city_cell(37, 30).amenities & AmenityBit::NEAR_BATHS), k.near_baths);  // 6 beyond
+    EXPECT_FALSE(city_cell(38, 30).amenities & AmenityBit::NEAR_BATHS);
+  }
+}
+
 TEST_F(ServiceCoverage, RecomputingDrawsNoExtraWater) {
   lay_piped_fountain();
   water_service_level = 8;
