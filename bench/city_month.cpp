@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "game/sim/monthly_plan.h"
@@ -19,26 +20,32 @@ void BM_DenseCityMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_DenseCityMonth)->Unit(benchmark::kMillisecond);
 
-// Each iteration times every step of one month; the counters give the mean and the worst step.
+// Each iteration times every step of one month. mean_us is the mean step; worst_us the plan step
+// that is slowest on average (worst_step says which), so a preempted step does not stand for it;
+// worst_single_us the slowest single call seen.
 void BM_CityTickStep(benchmark::State& state) {
   sample_city::build_dense_city(7);
-  double worst = 0, total = 0;
-  int64_t steps = 0;
-  int32_t worst_step = 0;
+  std::array<double, PLAN_STEPS> per_step{};
+  double total = 0, single = 0;
+  int64_t months = 0;
   for (auto _ : state) {
     for (int32_t i = 0; i < PLAN_STEPS; ++i) {
       const int32_t which = plan_step;
       const auto start = std::chrono::steady_clock::now();
       sample_city::step();
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      per_step[which] += us;
       total += us;
-      ++steps;
-      if (us > worst) worst = us, worst_step = which;
+      single = std::max(single, us);
     }
+    ++months;
   }
-  state.counters["mean_us"] = total / double(std::max<int64_t>(steps, 1));
-  state.counters["worst_us"] = worst;
-  state.counters["worst_step"] = worst_step;
+  const auto worst = std::max_element(per_step.begin(), per_step.end());
+  const double n = double(std::max<int64_t>(months, 1));
+  state.counters["mean_us"] = total / (n * PLAN_STEPS);
+  state.counters["worst_us"] = *worst / n;
+  state.counters["worst_step"] = double(worst - per_step.begin());
+  state.counters["worst_single_us"] = single;
 }
 BENCHMARK(BM_CityTickStep)->Unit(benchmark::kMillisecond);
 

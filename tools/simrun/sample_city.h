@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Two cities to run headless: a small hand-drawn town and a dense generated 80x80 city from a seed.
-// Shared by the simrun driver and the city-month benchmark.
+// The cities simrun and the city-month benchmark run headless: a hand-drawn town and a dense 80x80 city generated from a seed.
 #pragma once
 
 #include <cstdint>
