@@ -11,6 +11,7 @@
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
+#include "game/game_state.h"
 #include "game/history_file.h"
 #include "game/screens/message_ring.h"
 #include "game/sim/census.h"
@@ -208,6 +209,38 @@ TEST_F(MonthlyPlan, ResettingThePlanStartsAtStepZero) {
   plan_step = 9999;  // a damaged saved step restarts the month
   city_tick();
   EXPECT_EQ(plan_step, 1);
+}
+
+TEST_F(MonthlyPlan, AHouseRisesAMonthAtATimeUpToWhatItsServicesAllow) {
+  // A hut among four shrines, with a forum and a well in reach: land 12 at most without a
+  // market (Simple House), 14 with one (Small House, since a well is no water supply).
+  const CityLegend town = {
+      {'h', {.code = CityCode::HOUSE_FIRST, .flags = CityFlag::BUILDING}},
+      {'s', {.code = CityCode::SHRINE_FIRST, .flags = CityFlag::BUILDING}},
+      {'w', {.code = CityCode::WELL_FIRST, .flags = CityFlag::BUILDING}},
+      {'F', {.code = CityCode::AVENTINE_FORUM_FIRST, .flags = CityFlag::BUILDING}, 2},
+      {'M', {.code = CityCode::MARKET_FIRST, .flags = CityFlag::BUILDING}, 2},
+  };
+  struct Case {
+    bool market;
+    std::initializer_list<std::string_view> picture;
+    std::vector<int> levels;  // the house level after each month
+  } cases[] = {
+      {false, {"...s.s...", "FF..h....", "FF.s.sw.."}, {0, 1, 2, 3, 4, 5, 6, 6, 6}},
+      {true, {"...s.s.MM", "FF..h..MM", "FF.s.sw.."}, {0, 1, 2, 3, 4, 5, 6, 7, 7}},
+  };
+  for (const Case& k : cases) {
+    reset_game_state();
+    lay_ground();
+    paint_city(k.picture, town, 16, 19);
+    std::vector<int> levels;
+    for (size_t m = 0; m < k.levels.size(); ++m) {
+      for (int i = 0; i < PLAN_STEPS; ++i) city_tick();
+      levels.push_back(city_cell(20, 20).code - CityCode::HOUSE_FIRST);
+    }
+    EXPECT_EQ(levels, k.levels) << (k.market ? "with a market" : "without a market");
+    EXPECT_EQ(city_cell(20, 20).land_value, k.market ? 14 : 12);
+  }
 }
 
 TEST_F(MonthlyPlan, RunMonthEndIsTheChainAlone) {
