@@ -8,3 +8,7 @@ void sound_shutdown() {}  // pending
 void beep_high() {}  // pending
 void beep_low() {}  // pending
 void beep_error() {}  // pending
+
+#include "game/sound/music_moods.h"
+
+void music_mood_timers_tick() {}  // pending
