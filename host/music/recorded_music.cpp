@@ -54,7 +54,9 @@ void pump_stream(int32_t s) {
   if (!m.active || m.paused) return;
   if (m.step != 0.0f) {
     m.volume += m.step;
-    if ((m.step > 0 && m.volume >= m.target) || (m.step < 0 && m.volume <= m.target)) {
+    // Within a hair of the target counts as there, so float sums do not add a call to a fade.
+    constexpr float NEAR = 1e-4f;
+    if ((m.step > 0 && m.volume >= m.target - NEAR) || (m.step < 0 && m.volume <= m.target + NEAR)) {
       m.volume = m.target;
       m.step = 0.0f;
     }
