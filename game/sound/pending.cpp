@@ -4,3 +4,7 @@
 
 void sound_startup() {}  // pending
 void sound_shutdown() {}  // pending
+
+#include "game/sound/music_moods.h"
+
+void music_mood_timers_tick() {}  // pending
