@@ -7,7 +7,8 @@
 
 #include "host/audio/audio_backend.h"
 
-// The backend the audio channels use unless a test installs another.
+// The backend the audio channels use unless a test installs another; the calls below are
+// its entries, called by the audio channels only (engine thread, or shutdown after it).
 const AudioBackend* sdl_audio_backend();
 
 int32_t sdl_init_audio();  // the audio subsystem

@@ -83,10 +83,16 @@ TEST(DiskCapture, EffectAndFmMusicReachTheDevice) {
   const auto start = std::chrono::steady_clock::now();
   sequence_start(1);
   ASSERT_EQ(audio_play_wav(0, wav.data(), static_cast<int64_t>(wav.size()), 1), 1);
+  uint32_t most_queued = 0, least_queued = 1000;
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800)) {
     audio_service();
+    most_queued = std::max(most_queued, audio_queued_ms(8));
+    least_queued = std::min(least_queued, audio_queued_ms(8));
     sleep_ms(10);
   }
+  // The pump tops the music up to 100 ms and the device drains it: the figure stays near there.
+  EXPECT_GE(least_queued, 100u);
+  EXPECT_LE(most_queued, 100u + 47u);
   EXPECT_EQ(audio_is_playing(0), 0);  // the effect's end time has passed
   sound_driver_shutdown();
   sound_asset_set_folder(nullptr);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "game/sound/tones.h"
 #include "host/audio/asset_access.h"
 #include "host/audio/audio_channels.h"
 #include "host/audio/sound_flags.h"
@@ -125,9 +126,9 @@ TEST_F(SoundDriver, DigitalVolumeSetsChannelsZeroToSeven) {
 
 TEST_F(SoundDriver, BeepLowBytesAndWait) {
   const uint64_t start = fake_audio.now;
-  play_tone(220, 50);
-  ASSERT_FALSE(fake_audio.destroyed_history.empty() && !fake_stream_of(6));
-  const std::vector<uint8_t>& bytes = fake_stream_of(6) ? fake_stream_of(6)->history : fake_audio.destroyed_history.back();
+  beep_low();
+  ASSERT_NE(fake_stream_of(6), nullptr);
+  const std::vector<uint8_t>& bytes = fake_stream_of(6)->history;
   ASSERT_EQ(bytes.size(), 1102u);
   for (size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], (i * 440 / 22050) % 2 ? 176 : 80) << i;
   EXPECT_EQ(bytes[50], 80);
@@ -136,7 +137,7 @@ TEST_F(SoundDriver, BeepLowBytesAndWait) {
   EXPECT_EQ(fake_audio.delayed_ms, 50u);
   EXPECT_EQ(fake_audio.now, start + 50);
   digital_ready = 0;
-  play_tone(880, 50);
+  beep_high();
   EXPECT_EQ(fake_audio.delayed_ms, 50u);  // no output, no wait
 }
 
