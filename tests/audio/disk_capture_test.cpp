@@ -91,7 +91,7 @@ TEST(DiskCapture, EffectAndFmMusicReachTheDevice) {
     sleep_ms(10);
   }
   // The pump tops the music up to 100 ms and the device drains it: the figure stays near there.
-  EXPECT_GE(least_queued, 100u);
+  EXPECT_GE(least_queued, 50u);  // the callback may take a block between the pump and the look
   EXPECT_LE(most_queued, 100u + 47u);
   EXPECT_EQ(audio_is_playing(0), 0);  // the effect's end time has passed
   sound_driver_shutdown();
