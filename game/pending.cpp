@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for game-shell functions whose real bodies are not written yet.
+#include "game/call_log.h"
 #include "game/game_main.h"
 #include "game/gfx/graphics.h"
+#include "game/history_file.h"
 #include "game/services.h"
 #include "host/engine.h"
 
@@ -30,4 +32,8 @@ void game_main() {  // pending
     svc_read_mouse();
     svc_present_frame();
   }
+}
+
+void append_history() {  // pending
+  log_call("append_history", history_entry.year, history_entry.population, history_entry.treasury);
 }

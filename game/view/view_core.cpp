@@ -8,6 +8,7 @@ int32_t map_width = 80;
 int32_t map_height = 80;
 int32_t map_cell_size = 20;
 int32_t cursor_map_offset = 0;
+uint8_t view_full_redraw = 0;
 
 void reset_view_core() {
   view_kind = 0;
@@ -16,4 +17,5 @@ void reset_view_core() {
   map_height = 80;
   map_cell_size = 20;
   cursor_map_offset = 0;
+  view_full_redraw = 0;
 }

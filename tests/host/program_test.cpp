@@ -110,7 +110,8 @@ TEST(ProgramTest, StartErrorsAreOneLineAndExitOne) {
 
 TEST(ProgramTest, DataWithoutTheTextFilesIsRefused) {
   TempDir dir;
-  dir.write("game/Q7.ENG", "text");
+  dir.write("game/Q7.ENG", "");  // there, but empty
+  dir.write("game/HELP.ENG", "help");
   const ProgramRun run = run_program(dir, {"--headless", "--user-data-dir", dir.file("user"), "--game-data", dir.file("game")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
