@@ -325,6 +325,7 @@ const char* app_find_crash_notice(const AppState* app) {
 
 void run_engine_thread(AppState* app) {
   pthread_setname_np(pthread_self(), "pellax2-engine");
+  crash_install_thread();
   app->exit_code.store(engine_run(&app->screenshot));
 }
 

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "host/sdl/app_callbacks.h"
@@ -463,6 +465,18 @@ void crash_signal(int sig, siginfo_t* info, void* context) {
 }  // namespace
 
 void console_attach() {}
+
+void crash_install_thread() {
+  // One stack per thread for its whole life; threads of this program are few and long-lived.
+  thread_local std::unique_ptr<uint8_t[]> stack;
+  if (stack) return;
+  stack.reset(new (std::nothrow) uint8_t[ALT_STACK_BYTES]);
+  if (!stack) return;
+  stack_t ss{};
+  ss.ss_sp = stack.get();
+  ss.ss_size = ALT_STACK_BYTES;
+  if (sigaltstack(&ss, nullptr) != 0) stack.reset();
+}
 
 bool crash_install() {
   static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, nullptr};

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "host/app.h"
 #include "host/crash.h"
@@ -102,6 +103,28 @@ TEST(CrashTest, WriteThroughABadPointerNamesTheAccess) {
   EXPECT_NE(report.find("#0 0x"), std::string::npos);
   EXPECT_NE(report.find("crash_test.cpp:"), std::string::npos) << report;
   expect_minidump(read_file(find_file(dir, ".dmp")), SIGSEGV);
+}
+
+volatile int recursion_limit = 1 << 30;  // never reached: the stack runs out first
+
+int recurse(int depth) {
+  volatile char pad[4096];
+  pad[0] = static_cast<char>(depth);
+  if (depth >= recursion_limit) return pad[0];
+  return recurse(depth + 1) + pad[0];
+}
+
+TEST(CrashTest, StackOverflowOnAnotherThreadIsReported) {
+  TempDir dir;
+  const int status = crash_child(dir, [] {
+    std::thread([] {
+      crash_install_thread();
+      recurse(0);
+    }).join();
+  });
+  EXPECT_EQ(status, 128 + SIGSEGV);
+  const std::string report = read_file(find_file(dir, ".txt"));
+  EXPECT_NE(report.find("crashed: stack overflow"), std::string::npos) << report;
 }
 
 TEST(CrashTest, LongUserFolderKeepsItsReport) {
