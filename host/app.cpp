@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "host/asset_view.h"
@@ -24,7 +23,6 @@
 #include "host/sdl/events.h"
 #include "host/text/game_text.h"
 
-extern char** environ;
 
 namespace {
 
