@@ -70,7 +70,16 @@ void expect_minidump(const std::string& dump, uint32_t signal_number) {
       saw_thread = u32_at(dump, rva) == 1 && u32_at(dump, rva + 4 + 32) > 0;  // stack bytes present
     }
     if (type == 6) saw_exception = u32_at(dump, rva + 8) == signal_number;
-    if (type == 4) saw_modules = u32_at(dump, rva) > 0;
+    if (type == 4) {
+      // Modules with their ELF build ids, so a reader finds their debug files.
+      const uint32_t count = u32_at(dump, rva);
+      uint32_t with_id = 0;
+      for (uint32_t m = 0; m < count; ++m) {
+        const uint32_t record = rva + 4 + 108 * m;
+        if (u32_at(dump, record + 76) > 4 && u32_at(dump, u32_at(dump, record + 80)) == 0x4270454C) ++with_id;
+      }
+      saw_modules = count > 0 && with_id > 0;
+    }
   }
   EXPECT_TRUE(saw_thread);
   EXPECT_TRUE(saw_exception);
