@@ -336,12 +336,12 @@ bool next_map(size_t* pos, size_t size, MapLine* out) {
 bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
   dump_size = 0;
   const long tid = syscall(SYS_gettid);
-  // Header and a directory of five streams.
+  // Header and a directory of six streams.
   const uint32_t header = put_bytes(nullptr, 32);
-  const uint32_t directory = put_bytes(nullptr, 5 * 12);
+  const uint32_t directory = put_bytes(nullptr, 6 * 12);
   put_u32_at(header, 0x504D444D);  // "MDMP"
   put_u32_at(header + 4, 0xA793);
-  put_u32_at(header + 8, 5);
+  put_u32_at(header + 8, 6);
   put_u32_at(header + 12, directory);
   put_u32_at(header + 20, static_cast<uint32_t>(std::time(nullptr)));
   uint32_t entry = directory;
@@ -361,6 +361,13 @@ bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
   const uint32_t csd = put_string("", 0);
   put_u32_at(system + 24, csd);
   add_stream(7, system, 56);
+
+  // Misc info: the process id.
+  const uint32_t misc = put_bytes(nullptr, 24);
+  put_u32_at(misc, 24);
+  put_u32_at(misc + 4, 1);
+  put_u32_at(misc + 8, static_cast<uint32_t>(getpid()));
+  add_stream(15, misc, 24);
 
   const uint32_t context = put_context(uc);
 

@@ -59,7 +59,7 @@ void expect_minidump(const std::string& dump, uint32_t signal_number) {
   EXPECT_EQ(dump.substr(0, 4), "MDMP");
   const uint32_t streams = u32_at(dump, 8);
   const uint32_t directory = u32_at(dump, 12);
-  ASSERT_EQ(streams, 5u);
+  ASSERT_EQ(streams, 6u);
   bool saw_thread = false, saw_exception = false, saw_modules = false;
   for (uint32_t i = 0; i < streams; ++i) {
     const uint32_t type = u32_at(dump, directory + 12 * i);
