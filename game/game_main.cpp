@@ -4,8 +4,10 @@
 
 uint8_t game_quit = 0;
 int32_t work_buffer_size = 160000;
+int32_t game_mode = 0;
 
 void reset_main_loop_flags() {
   game_quit = 0;
   work_buffer_size = 160000;
+  game_mode = 0;
 }

@@ -3,3 +3,9 @@
 #include "game/battle/missile_flight.h"
 
 void init_missile_line() {}  // pending
+
+#include "game/battle/invasions.h"
+#include "game/call_log.h"
+
+void schedule_invasions() { log_call("schedule_invasions"); }  // pending
+void tick_exit_trade() { log_call("tick_exit_trade"); }  // pending

@@ -7,3 +7,8 @@ bool handle_key_command() {  // pending
   svc_poll_key();
   return key_ready != 0;
 }
+
+#include "game/call_log.h"
+#include "game/ui/forum_commands.h"
+
+void run_year_end_review() { log_call("run_year_end_review"); }  // pending

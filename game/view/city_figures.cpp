@@ -10,6 +10,7 @@
 #include "game/sim/city_map.h"
 #include "game/sim/map_codes.h"
 #include "game/sim/map_flags.h"
+#include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/record_bytes.h"
 #include "game/sound/ambient_sounds.h"
@@ -20,11 +21,6 @@
 
 int32_t city_alert = 0;
 
-// The show timers belong to the monthly plan; these weak definitions stand until it lands.
-[[gnu::weak]] int32_t arena_show_timer = 0;
-[[gnu::weak]] int32_t coliseum_show_timer = 0;
-extern int32_t arena_show_timer;
-extern int32_t coliseum_show_timer;
 
 namespace {
 

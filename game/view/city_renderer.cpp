@@ -3,14 +3,14 @@
 #include "game/view/city_renderer.h"
 
 #include "game/data_loader.h"
+#include "game/game_frame.h"
 #include "game/gfx/blitter.h"
 #include "game/sim/city_map.h"
 #include "game/sim/map_codes.h"
 #include "game/sound/ambient_sounds.h"
-#include "game/ui/colour_overlays.h"
+#include "game/view/overlays.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/city_figures.h"
-#include "game/view/minimaps.h"
 #include "game/view/part_tables.h"
 #include "game/view/tile_blits.h"
 #include "game/view/view_core.h"
@@ -26,14 +26,12 @@ int32_t city_anim_quarter = 0;
 int32_t city_anim_eighth = 0;
 int32_t city_anim_sixteenth = 0;
 int32_t city_anim_phase4 = 0;
-int32_t view_full_redraw = 0;
 uint8_t overlay_keeps_buildings = 0;
 
 void reset_city_renderer() {
   render_row = render_col = render_cell_offset = render_height = 0;
   city_anim_frame = city_anim_half = city_anim_quarter = city_anim_eighth = city_anim_sixteenth = 0;
   city_anim_phase4 = 0;
-  view_full_redraw = 0;
   overlay_keeps_buildings = 0;
 }
 

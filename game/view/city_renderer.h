@@ -15,7 +15,6 @@ extern int32_t city_anim_quarter;   // / 4
 extern int32_t city_anim_eighth;    // / 8
 extern int32_t city_anim_sixteenth; // / 16
 extern int32_t city_anim_phase4;    // 0..3, one step a frame
-extern int32_t view_full_redraw;    // frames that also redraw the far border
 extern uint8_t overlay_keeps_buildings;  // 1 when the report shows buildings as they are
 
 void reset_city_renderer();  // called by reset_view_core

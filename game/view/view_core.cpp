@@ -7,11 +7,10 @@
 #include "game/gfx/input_poll.h"
 #include "game/sim/city_map.h"
 #include "game/sim/province_map.h"
-#include "game/ui/colour_overlays.h"
+#include "game/view/overlays.h"
 #include "game/ui/map_input.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/city_renderer.h"
-#include "game/view/minimaps.h"
 #include "game/view/tile_blits.h"
 #include "game/view/view_geometry.h"
 
@@ -33,6 +32,7 @@ int32_t cursor_cell_screen_y = 0;
 int32_t cursor_edge_row = 0;
 int32_t cursor_edge_col = 0;
 int32_t bad_sprite_count = 0;
+uint8_t view_full_redraw = 0;
 
 void reset_view_core() {
   view_kind = 0;
@@ -50,11 +50,11 @@ void reset_view_core() {
   cursor_cell_screen_x = cursor_cell_screen_y = 0;
   cursor_edge_row = cursor_edge_col = 0;
   bad_sprite_count = 0;
+  view_full_redraw = 0;
   reset_tile_blits();
   reset_view_slots();
-  reset_colour_overlays();
+  reset_overlays();
   reset_side_panel_commands();
-  reset_minimaps();
   reset_city_renderer();
 }
 

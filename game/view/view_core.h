@@ -37,6 +37,8 @@ extern int32_t cursor_cell_screen_y;
 extern int32_t cursor_edge_row;       // 2 on the first view row, 1 on the last, else 0
 extern int32_t cursor_edge_col;       // odd rows: 2 in column 0, 1 in the last column, else 0
 
+extern uint8_t view_full_redraw;    // frames that redraw the whole map view, the far border too
+
 // Map sprites skipped this frame for a broken record; the renderers raise it.
 extern int32_t bad_sprite_count;
 

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/gfx/blitter.h"
 #include "game/gfx/graphics.h"
 #include "game/sim/city_map.h"
 #include "game/sim/map_flags.h"
+#include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/record_bytes.h"
-#include "game/ui/colour_overlays.h"
+#include "game/view/overlays.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/city_figures.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "tests/view_render/city_fixture.h"
-
-extern int32_t arena_show_timer;  // the monthly plan's show timer
 
 namespace {
 
@@ -185,6 +185,11 @@ TEST_F(CityRenderer, AnimatedPartsFollowTheirRules) {
   EXPECT_FALSE(draws_something(213, 102, 2));
   EXPECT_TRUE(draws_something(250, 0, 0));    // the business's sign
   EXPECT_FALSE(draws_something(40, 0, 0));    // plain ground has no part
+  reset_call_log();
+  city_alert = 0;
+  EXPECT_TRUE(draws_something(3, 0, 0));      // burning rubble: flames, the fire's sound, the alert
+  EXPECT_EQ(count_logged_calls("trigger_ambient"), 1);
+  EXPECT_EQ(city_alert, 10);
 }
 
 }  // namespace
