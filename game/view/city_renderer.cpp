@@ -5,9 +5,12 @@
 #include "game/data_loader.h"
 #include "game/game_frame.h"
 #include "game/gfx/blitter.h"
+#include "game/gfx/font.h"
+#include "game/gfx/text_draw.h"
 #include "game/sim/city_map.h"
 #include "game/sim/map_codes.h"
 #include "game/sound/ambient_sounds.h"
+#include "game/ui/keyboard_commands.h"
 #include "game/view/overlays.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/city_figures.h"
@@ -158,6 +161,14 @@ void high_cell(int32_t c, int32_t box_x, int32_t part, bool) {
   if ((cell.draw & DRAW_BURNING) != 0) {
     set_pen(box_x, part == 3 ? 3 : 0);
     draw_city_animated_parts(part == 3 ? 1 : part == 4 ? 2 : 0);
+  }
+  if (pass_row != 0 && (pass_row & 1) == 0 && (debug_flag_b != 0 || debug_flag_c != 0)) {
+    const uint8_t byte = debug_flag_b != 0 ? cell.flags : cell.scratch;
+    // A byte with its top bit set is a signed distance: its magnitude, in another colour.
+    const bool negative = (byte & 0x80) != 0;
+    const int32_t value = negative ? -static_cast<int32_t>(static_cast<int8_t>(byte)) : byte;
+    draw_number(value, 0, nullptr, box_x + 20, view_origin_y + pass_row * view_row_height + 10, main_font,
+                negative ? 3 : 63);
   }
 }
 

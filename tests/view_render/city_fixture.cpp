@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data_loader.h"
+#include "game/gfx/font.h"
 #include "game/sim/city_map.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/object_tables.h"
@@ -33,6 +34,7 @@ const char* const SHEET_NAMES[3][SLOTS] = {
 
 std::vector<uint8_t> sheets[3][SLOTS];
 std::vector<uint8_t> mouse_sheet;
+std::vector<uint8_t> font_sheet;
 bool loaded = false;
 
 std::vector<uint8_t> read_file(const fs::path& path) {
@@ -60,6 +62,7 @@ void CityViewTest::SetUpTestSuite() {
     }
   }
   mouse_sheet = read_file(dir / "mouse.pl8");
+  font_sheet = read_file(dir / "font_q7.pl8");
   fs::remove_all(dir);
   loaded = true;
 }
@@ -74,6 +77,7 @@ void CityViewTest::use_zoom(int32_t zoom) {
                                &building_sheet_b, &building_sheet_c, &building_sheet_d, &top_sheet};
   for (int32_t s = 0; s < SLOTS; ++s) *slots[s] = view_of(sheets[zoom][s]);
   cursor_sheet = view_of(mouse_sheet);
+  main_font = view_of(font_sheet);
   set_map_view_geometry(zoom);
 }
 

@@ -19,6 +19,7 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/record_bytes.h"
 #include "game/view/overlays.h"
+#include "game/ui/keyboard_commands.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/city_figures.h"
 #include "game/view/view_core.h"
@@ -90,6 +91,18 @@ TEST_F(CityRenderer, EmptyBanksAndBrokenRecords) {
   scroll_y = 66;
   draw_city_view();
   EXPECT_GT(bad_sprite_count, 4);
+}
+
+// The debug switches print a cell byte on every cell of the even rows.
+TEST_F(CityRenderer, DebugNumbers) {
+  build_fixture_city();
+  draw_fixture(0, 0);
+  const int32_t plain = count_pixels(63);
+  debug_flag_c = 1;
+  city_cell(40, 41).scratch = 0xfe;  // -2, on an even view row: shown as 2 in colour 3
+  draw_fixture(0, 0);
+  EXPECT_GT(count_pixels(63), plain);
+  EXPECT_GT(count_pixels(3), 0);
 }
 
 TEST_F(CityRenderer, OverlayFloorsReplaceTheCells) {
