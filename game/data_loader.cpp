@@ -16,6 +16,6 @@ SpriteSheet top_sheet;
 void reset_view_slots() {
   for (SpriteSheet* s : {&figure_sheet, &ground_sheet, &house_sheet, &building_sheet_a, &building_sheet_b,
                          &building_sheet_c, &building_sheet_d, &top_sheet}) {
-    *s = SpriteSheet{};
+    s->size = 0;  // the buffers stay the loader's to free
   }
 }

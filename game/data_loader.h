@@ -16,4 +16,4 @@ extern SpriteSheet building_sheet_c;  // 5
 extern SpriteSheet building_sheet_d;  // 6
 extern SpriteSheet top_sheet;         // 7: animated and extra parts
 
-void reset_view_slots();  // called by reset_view_core: every slot empty (the buffers are the loader's)
+void reset_view_slots();  // called by reset_view_core: nothing loaded in any slot (buffers kept)
