@@ -88,8 +88,8 @@ void draw_clipped(const SpriteSheet& sheet, int32_t x, int32_t y) {
   blit_transparent_clipped(sheet);
 }
 
-// The pen of the cell being drawn: the figure pass sets it per cell.
-int32_t pen_x = 0, pen_y = 0;
+// The pen row of the figure pass's current view row.
+int32_t pass_pen_y = 0;
 
 void figure_cell(int32_t u, int32_t x, int32_t part) {
   if (u < 0 || u >= VIEW_TABLE_COLUMNS) return;
@@ -97,7 +97,8 @@ void figure_cell(int32_t u, int32_t x, int32_t part) {
   if (!view_entry_on_map(entry) || !city_offset_valid(entry)) return;
   render_col = u;
   render_cell_offset = entry;
-  pen_x = x;
+  blit_x = x;
+  blit_y = pass_pen_y;
   draw_cell_figures(part);
 }
 
@@ -109,6 +110,7 @@ const int8_t fire_offsets[16][2] = {{0, 0},  {10, -3}, {21, -2}, {31, 3},  {44, 
 const uint8_t arch_sprites[20] = {56, 57, 58, 53, 54, 55, 25, 25, 25, 25, 53, 54, 55, 56, 57, 58, 25, 25, 25, 25};
 
 void draw_cell_figures(int32_t part) {
+  const int32_t pen_x = blit_x, pen_y = blit_y;  // the blits below move the registers
   const CityCell& cell = city_map[render_cell_offset / CITY_CELL_BYTES];
   const int32_t z = zoom();
   for (const uint8_t slot : {cell.walker1, cell.walker2}) {
@@ -159,7 +161,7 @@ void draw_city_figure_pass() {
   for (int32_t r = 0; r <= view_rows; ++r) {
     render_row = r + scroll_y;
     if (render_row >= VIEW_TABLE_ROWS) break;
-    pen_y = view_origin_y + r * view_row_height;
+    pass_pen_y = view_origin_y + r * view_row_height;
     if (r == 0 || r == view_rows) {
       for (int32_t c = 0; c < view_columns; ++c) figure_cell(c + scroll_x, view_origin_x + c * view_tile_width, 0);
     } else if ((r & 1) != 0) {

@@ -172,6 +172,34 @@ TEST_F(CityRenderer, AqueductLift) {
   EXPECT_EQ(walkers[9].lift, 15);
 }
 
+// A broken first walker ends the cell: the second walker and the flag are not drawn either.
+TEST_F(CityRenderer, BrokenWalkerEndsItsCell) {
+  build_fixture_city();
+  use_zoom(0);
+  build_view_table(0);
+  walkers[9] = WalkerRecord{};
+  walkers[10] = WalkerRecord{};
+  store_i16(walkers[10].draw_sprite, 3);
+  CityCell& cell = city_cell(40, 40);
+  cell.walker1 = 10;
+  cell.scratch = MARK_CITY_FLAG;
+  flags_shown = 1;
+  render_cell_offset = city_offset(40, 40);
+  blit_x = 200;
+  blit_y = 200;
+  draw_cell_figures(0);
+  const int32_t drawn = FRAME_BUFFER_BYTES - count_pixels(0);
+  EXPECT_GT(drawn, 0);
+  clear_frame();
+  cell.walker1 = 9;
+  cell.walker2 = 10;
+  store_i16(walkers[9].draw_sprite, -5);  // no such record
+  bad_sprite_count = 0;
+  draw_cell_figures(0);
+  EXPECT_EQ(count_pixels(0), FRAME_BUFFER_BYTES);
+  EXPECT_EQ(bad_sprite_count, 1);
+}
+
 // Shows are timed by the month; arches are left out at the smallest zoom.
 TEST_F(CityRenderer, AnimatedPartsFollowTheirRules) {
   auto draws_something = [&](uint8_t code, uint8_t sprite, int32_t zoom) {
