@@ -4,13 +4,9 @@
 #include "game/sound/ambient_sounds.h"
 #include "game/sound/music_moods.h"
 #include "game/sound/sound_control.h"
-#include "game/sound/tones.h"
 
 void sound_startup() {}  // pending
 void sound_shutdown() {}  // pending
-void beep_high() {}  // pending
-void beep_low() {}  // pending
-void beep_error() {}  // pending
 
 void music_mood_timers_tick() {}  // pending
 
