@@ -2,10 +2,12 @@
 // One place that knows every module's reset, in module order.
 #include "game/game_state.h"
 
+#include "game/game_main.h"
 #include "game/gfx/graphics.h"
 #include "game/sim/sim_state.h"
 
 void reset_game_state() {
   reset_graphics_state();
   reset_sim_state();
+  reset_shell_state();
 }

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for game-shell functions whose real bodies are not written yet.
-#include "game/game_main.h"
+#include "game/settings_files.h"
 
-void invalidate_undo_snapshots() {}  // pending
+void load_settings() {}  // pending
+void save_settings() {}  // pending
+void reset_history() {}  // pending
+void load_region_map(int32_t) {}  // pending

@@ -24,3 +24,14 @@ void svc_read_mouse() {}  // pending
 void svc_set_mouse_window(int32_t, int32_t, int32_t, int32_t) {}  // pending
 void svc_set_mouse_pos() {}  // pending
 void svc_wait_frame() {}  // pending
+
+#include <cstdlib>
+
+#include "host/clock.h"
+#include "host/engine.h"
+
+void engine_exit_with_code(int32_t) { std::exit(2); }  // pending
+void engine_exit() { std::exit(0); }  // pending
+uint64_t clock_take_elapsed_ms() { return 0; }  // pending
+bool clock_interval_due_a(int32_t) { return false; }  // pending
+bool clock_interval_due_b(int32_t) { return false; }  // pending

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for sound functions whose real bodies are not written yet.
+#include "game/sound/music_control.h"
 #include "game/sound/sound_control.h"
 #include "game/sound/tones.h"
 
@@ -8,3 +9,9 @@ void sound_shutdown() {}  // pending
 void beep_high() {}  // pending
 void beep_low() {}  // pending
 void beep_error() {}  // pending
+bool alloc_sample_cache(int32_t) { return true; }  // pending
+bool check_sound_memory() { return true; }  // pending
+void free_sample_cache() {}  // pending
+void ambient_sound_tick() {}  // pending
+void play_click_sample(int32_t) {}  // pending
+void play_music_file(const char*, int32_t) {}  // pending

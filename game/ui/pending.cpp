@@ -1,9 +1,29 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for interface functions whose real bodies are not written yet.
 #include "game/services.h"
+#include "game/settings_files.h"
+#include "game/ui/career_commands.h"
+#include "game/ui/colour_overlays.h"
+#include "game/ui/dialogs.h"
+#include "game/ui/map_input.h"
+#include "game/ui/menu_commands.h"
+#include "game/ui/pictures.h"
+#include "game/ui/side_panel_commands.h"
 #include "game/ui/keyboard_commands.h"
 
 bool handle_key_command() {  // pending
   svc_poll_key();
   return key_ready != 0;
 }
+
+void clear_overlay() { overlay_report = 0; }  // pending
+void enter_view_mode() {}  // pending
+void draw_panel_button_states() {}  // pending
+void show_info_box(int32_t, int32_t, int32_t) {}  // pending
+void clear_popup_marks() {}  // pending
+void run_start_menu() { settings.skill_level = 0; }  // pending: always a new game at the easiest skill
+void ask_quit() {}  // pending
+void choose_next_province() {}  // pending
+void play_intro_video(const char*) {}  // pending
+void handle_map_input() {}  // pending
+void handle_flag_mode_input() {}  // pending

@@ -7,6 +7,10 @@ int32_t view_orientation = 0;
 int32_t map_width = 80;
 int32_t map_height = 80;
 int32_t map_cell_size = 20;
+int32_t map_margin_a = 0;
+int32_t map_margin_b = 0;
+int32_t scroll_x = 40;
+int32_t scroll_y = 80;
 int32_t cursor_map_offset = 0;
 
 void reset_view_core() {
@@ -15,5 +19,9 @@ void reset_view_core() {
   map_width = 80;
   map_height = 80;
   map_cell_size = 20;
+  map_margin_a = 0;
+  map_margin_b = 0;
+  scroll_x = 40;
+  scroll_y = 80;
   cursor_map_offset = 0;
 }

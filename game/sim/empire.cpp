@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// The career's place in the empire.
+#include "game/sim/empire.h"
+
+int32_t current_province = 0;
+int32_t expansion_timer = 0;
+int32_t rival_campaigns_left = 0;
+int32_t auxiliaries_offered = 0;
+int32_t auxiliary_nation = 0;
+int32_t auxiliary_class = 0;
+
+void reset_empire() {
+  current_province = expansion_timer = rival_campaigns_left = 0;
+  auxiliaries_offered = auxiliary_nation = auxiliary_class = 0;
+}
