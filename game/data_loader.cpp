@@ -6,7 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "game/gfx/fonts.h"
+#include "game/gfx/font.h"
+#include "game/gfx/text_file.h"
 #include "game/gfx/graphics.h"
 #include "game/services.h"
 #include "game/battle/battle_driver.h"
@@ -197,7 +198,7 @@ int32_t load_fixed_data() {
       {"panels.pl8", nullptr, &panel_tiles_sheet, 23441},
       {"smacker.pl8", nullptr, &video_frame_sheet, 5344},
       {"misc.pl8", nullptr, &misc_sheet, 3584},
-      {"q7.eng", text_file, nullptr, TEXT_FILE_BYTES},
+      {"q7.eng", nullptr, nullptr, 0},  // the text image, made by load_text_file
       {"int_city.pl8", nullptr, &city_panel_index, PANEL_INDEX_BYTES},
       {"provfixt.256", province_palette, nullptr, 768},
       {"int_prov.pl8", nullptr, &province_panel_index, PANEL_INDEX_BYTES},
@@ -205,7 +206,9 @@ int32_t load_fixed_data() {
   };
   int32_t number = 1;
   for (const FixedFile& f : files) {
-    if (f.sheet != nullptr) {
+    if (f.buffer == nullptr && f.sheet == nullptr) {
+      if (load_text_file(f.name) <= 0) return number;
+    } else if (f.sheet != nullptr) {
       // A sheet shorter than its buffer is still whole: the records say what it holds.
       if (read_sprite_sheet(*f.sheet, f.name) <= 0) return number;
     } else if (svc_read_game_file(f.name, f.buffer, f.size, 0) <= 0) {

@@ -10,7 +10,6 @@
 #include "game/battle/invasions.h"
 #include "game/data_loader.h"
 #include "game/game_frame.h"
-#include "game/gfx/fonts.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/refresh_grid.h"
 #include "game/services.h"
@@ -345,17 +344,11 @@ void game_main() {
 void reset_shell_state() {
   reset_view_slots();
   reset_settings_files();
-  reset_fonts();
   reset_colour_overlays();
   reset_side_panel_commands();
   reset_career_commands();
   reset_music_control();
-  reset_census();
-  reset_finance();
-  reset_growth();
   reset_ratings();
-  reset_empire();
   reset_map_undo();
   reset_battle_driver();
-  view_full_redraw = 0;
 }

@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The census population.
+// The census's published statistics.
 #include "game/sim/census.h"
 
 int32_t population = 0;
+int32_t water_service_level = 0;
+int32_t hospital_cover = 0;
+int32_t library_cover = 0;
 
-void reset_census() { population = 0; }
+void reset_census() {
+  population = 0;
+  water_service_level = 0;
+  hospital_cover = 0;
+  library_cover = 0;
+}

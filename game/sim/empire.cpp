@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The career's place in the empire.
+// The city's place on the province map.
 #include "game/sim/empire.h"
+
+int32_t city_province_x = 0;
+int32_t city_province_y = 0;
 
 int32_t current_province = 0;
 int32_t expansion_timer = 0;
@@ -12,4 +15,6 @@ int32_t auxiliary_class = 0;
 void reset_empire() {
   current_province = expansion_timer = rival_campaigns_left = 0;
   auxiliaries_offered = auxiliary_nation = auxiliary_class = 0;
+  city_province_x = 0;
+  city_province_y = 0;
 }

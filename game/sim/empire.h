@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The empire of provinces, the chosen province's set-up and its auxiliaries.
+// The empire of provinces and the city's place on the province map.
 #pragma once
 
 #include <cstdint>
+
+extern int32_t city_province_x;  // the city's cell on the province map (saved)
+extern int32_t city_province_y;
 
 extern int32_t current_province;      // 0..43
 extern int32_t expansion_timer;
@@ -13,4 +16,6 @@ extern int32_t auxiliary_class;       // 0 cavalry, 1 heavy, 2 light, 3 missile 
 
 void mark_home_province();     // a new career
 void setup_chosen_province();  // province start, twice
-void reset_empire();           // called by reset_sim_state
+void expand_empire();  // month-end chain
+
+void reset_empire();  // called by reset_sim_state

@@ -1,19 +1,48 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for simulation functions whose real bodies are not written yet.
-#include "game/sim/army_behaviour.h"
+#include "game/call_log.h"
 #include "game/sim/census.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
+#include "game/sim/fires_and_riots.h"
 #include "game/sim/growth.h"
+#include "game/sim/legion_manpower.h"
+#include "game/sim/monthly_plan.h"
+#include "game/sim/province_growth.h"
+#include "game/sim/ratings.h"
+#include "game/sim/walker_spawners.h"
+
+void survey_city_rows(int32_t rows) { (void)rows; }  // pending
+void publish_census() { log_call("publish_census"); }  // pending
+void survey_province_map() {}  // pending
+void update_population_growth() { log_call("update_population_growth"); }  // pending
+void update_industry_growth() { log_call("update_industry_growth"); }  // pending
+void update_insurrection() { log_call("update_insurrection"); }  // pending
+void roll_crime() { log_call("roll_crime"); }  // pending
+void update_plebs_supply() { log_call("update_plebs_supply"); }  // pending
+void assign_plebs_to_jobs() { log_call("assign_plebs_to_jobs"); }  // pending
+void update_ratings() { log_call("update_ratings"); }  // pending
+void pay_pleb_welfare() { log_call("pay_pleb_welfare"); }  // pending
+void pay_governor_salary() { log_call("pay_governor_salary"); }  // pending
+void check_treasury_deficit() { log_call("check_treasury_deficit", month); }  // pending
+void collect_yearly_taxes() { log_call("collect_yearly_taxes", year); }  // pending
+void update_emperor_relations() { log_call("update_emperor_relations"); }  // pending
+void update_legion_manpower() { log_call("update_legion_manpower"); }  // pending
+void expand_empire() { log_call("expand_empire"); }  // pending
+void evolve_province_rows(int32_t rows) { (void)rows; }  // pending
+void tally_province_goods() { log_call("tally_province_goods"); }  // pending
+void spawn_forum_walkers(int32_t rows) { (void)rows; }  // pending
+void dispatch_tower_guards(int32_t rows) { (void)rows; }  // pending
+void spawn_security_walkers(int32_t rows) { (void)rows; }  // pending
+void spawn_business_and_market_walkers(int32_t rows) { (void)rows; }  // pending
+void update_fires_and_riots(int32_t rows) { (void)rows; }  // pending
+
+#include "game/sim/army_behaviour.h"
 #include "game/sim/legions.h"
 #include "game/sim/map_layers.h"
 #include "game/sim/map_undo.h"
-#include "game/sim/monthly_plan.h"
 #include "game/sim/walker_behaviour.h"
 
-void city_tick() {}  // pending
-void run_month_end() {}  // pending
-void reset_city_plan() {}  // pending
 void run_walkers() {}  // pending
 void run_armies() {}  // pending
 void reset_statistics() {}  // pending

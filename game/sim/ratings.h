@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Ratings, promotion and the career's standing.
+// Ratings, promotion and the advisors' verdicts.
 #pragma once
 
 #include <cstdint>
@@ -15,4 +15,5 @@ extern int32_t career_start_year;
 extern int32_t promotion_override;
 extern int32_t staffing_shortfalls;
 
-void reset_ratings();  // called by reset_sim_state
+void update_ratings();  // month-end chain
+void reset_ratings();  // called by reset_game_state

@@ -3,15 +3,24 @@
 #include "game/sim/sim_state.h"
 
 #include "game/battle/battle_records.h"
+#include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/sim/battle_tables.h"
+#include "game/screens/message_ring.h"
+#include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/empire.h"
+#include "game/sim/finance.h"
+#include "game/sim/growth.h"
+#include "game/sim/land_value.h"
 #include "game/sim/map_cursor.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/map_layers.h"
 #include "game/sim/monthly_plan.h"
+#include "game/sim/network_tracer.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
+#include "game/sim/service_coverage.h"
 #include "game/ui/army_selection.h"
 #include "game/view/view_core.h"
 
@@ -24,6 +33,15 @@ void reset_sim_state() {
   reset_map_layers();
   reset_map_cursor();
   reset_monthly_plan();
+  reset_service_coverage();
+  reset_land_value();
+  reset_network_tracer();
+  reset_census();
+  reset_growth();
+  reset_finance();
+  reset_empire();
+  reset_message_ring();
+  reset_call_log();
   reset_flags();
   reset_army_selection();
   reset_game_frame();

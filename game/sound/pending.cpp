@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for sound functions whose real bodies are not written yet.
-#include "game/sound/music_control.h"
 #include "game/sound/sound_control.h"
 #include "game/sound/tones.h"
 
@@ -9,6 +8,13 @@ void sound_shutdown() {}  // pending
 void beep_high() {}  // pending
 void beep_low() {}  // pending
 void beep_error() {}  // pending
+
+#include "game/sound/music_moods.h"
+
+void music_mood_timers_tick() {}  // pending
+
+#include "game/sound/music_control.h"
+
 bool alloc_sample_cache(int32_t) { return true; }  // pending
 bool check_sound_memory() { return true; }  // pending
 void free_sample_cache() {}  // pending

@@ -1,6 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for interface functions whose real bodies are not written yet.
 #include "game/services.h"
+#include "game/ui/keyboard_commands.h"
+
+bool handle_key_command() {  // pending
+  svc_poll_key();
+  return key_ready != 0;
+}
+
+#include "game/call_log.h"
+#include "game/ui/forum_commands.h"
+
+void run_year_end_review() { log_call("run_year_end_review"); }  // pending
+
 #include "game/settings_files.h"
 #include "game/ui/career_commands.h"
 #include "game/ui/colour_overlays.h"
@@ -9,12 +21,6 @@
 #include "game/ui/menu_commands.h"
 #include "game/ui/pictures.h"
 #include "game/ui/side_panel_commands.h"
-#include "game/ui/keyboard_commands.h"
-
-bool handle_key_command() {  // pending
-  svc_poll_key();
-  return key_ready != 0;
-}
 
 void clear_overlay() { overlay_report = 0; }  // pending
 void enter_view_mode() {}  // pending

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for view functions whose real bodies are not written yet.
+#include "game/call_log.h"
+#include "game/view/overlays.h"
+
+void compute_overlay(int32_t rerun) { log_call("compute_overlay", rerun); }  // pending
+
 #include "game/view/city_renderer.h"
 #include "game/view/minimaps.h"
 #include "game/view/province_renderer.h"

@@ -12,6 +12,7 @@ int32_t map_margin_b = 0;
 int32_t scroll_x = 40;
 int32_t scroll_y = 80;
 int32_t cursor_map_offset = 0;
+uint8_t view_full_redraw = 0;
 
 void reset_view_core() {
   view_kind = 0;
@@ -24,4 +25,5 @@ void reset_view_core() {
   scroll_x = 40;
   scroll_y = 80;
   cursor_map_offset = 0;
+  view_full_redraw = 0;
 }

@@ -9,6 +9,7 @@ extern int32_t view_orientation;   // 0, 2, 4 or 6 (saved)
 extern int32_t map_width;          // 80, 60 or 52 cells
 extern int32_t map_height;
 extern int32_t map_cell_size;      // 20, 8 or 4 bytes
+extern uint8_t view_full_redraw;    // 1: the next frame redraws the whole map view
 extern int32_t map_margin_a;       // table margin: 0 city, 10 province, 14 battlefield
 extern int32_t map_margin_b;
 extern int32_t scroll_x;  // first table column shown, 0 .. 80 - view_columns

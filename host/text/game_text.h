@@ -2,6 +2,7 @@
 // The game's text and help files, built at run time from the compiled-in translations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One compiled-in language.
@@ -22,3 +23,29 @@ const char* gametext_detect_language(const void* buffer, int32_t size);  // laun
 // with the bytes copied from the built image and their count in *out_count.
 bool gametext_read_virtual_file(const char* name, void* buffer, int32_t length, int32_t offset,
                                 int32_t* out_count);
+
+// ---- The catalogues ----
+// One compiled-in catalogue: its tag and its UTF-8 gettext text.
+struct BuiltinCatalogue {
+  const char* tag;
+  const char* text;
+  uint32_t size;  // bytes of text
+};
+constexpr int32_t MAX_LANGUAGES = 16;
+extern const BuiltinCatalogue builtin_catalogues[];  // en, de, fr: embedded by the build from lang/
+extern const int32_t builtin_catalogue_count;
+
+// Called by the tests: builds from table (count entries) instead of the compiled-in
+// catalogues, or from those again when table is null. Forgets the languages, the selection,
+// the detection and the images.
+void gametext_use_catalogues(const BuiltinCatalogue* table, int32_t count);
+
+// Reads the player's own game files for the language detection; the asset view's reader.
+using GametextAssetReader = size_t (*)(const char* name, void* buffer, size_t length, uint64_t offset);
+// Called by the tests to stand in for the player's data; null restores the asset view.
+void gametext_set_asset_reader(GametextAssetReader reader);
+
+// Called by the tests: the size of the built text (help) image, building it when needed;
+// 0 when it cannot be built.
+int32_t gametext_textfile_size();
+int32_t gametext_helpfile_size();

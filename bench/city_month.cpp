@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Simulated months per second of a dense 80x80 city, and the time of single plan steps.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "game/sim/monthly_plan.h"
+#include "tools/simrun/sample_city.h"
+
+namespace {
+
+void BM_DenseCityMonth(benchmark::State& state) {
+  sample_city::build_dense_city(7);
+  for (auto _ : state) {
+    for (int32_t i = 0; i < PLAN_STEPS; ++i) sample_city::step();
+  }
+  state.counters["months/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DenseCityMonth)->Unit(benchmark::kMillisecond);
+
+// Each iteration times every step of one month. mean_us is the mean step; worst_us the plan step
+// that is slowest on average (worst_step says which), so a preempted step does not stand for it;
+// worst_single_us the slowest single call seen.
+void BM_CityTickStep(benchmark::State& state) {
+  sample_city::build_dense_city(7);
+  std::array<double, PLAN_STEPS> per_step{};
+  double total = 0, single = 0;
+  int64_t months = 0;
+  for (auto _ : state) {
+    for (int32_t i = 0; i < PLAN_STEPS; ++i) {
+      const int32_t which = plan_step;
+      const auto start = std::chrono::steady_clock::now();
+      sample_city::step();
+      const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      per_step[which] += us;
+      total += us;
+      single = std::max(single, us);
+    }
+    ++months;
+  }
+  const auto worst = std::max_element(per_step.begin(), per_step.end());
+  const double n = double(std::max<int64_t>(months, 1));
+  state.counters["mean_us"] = total / (n * PLAN_STEPS);
+  state.counters["worst_us"] = *worst / n;
+  state.counters["worst_step"] = double(worst - per_step.begin());
+  state.counters["worst_single_us"] = single;
+}
+BENCHMARK(BM_CityTickStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace

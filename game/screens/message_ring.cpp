@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+// The message ring's posting flags.
+#include "game/screens/message_ring.h"
+
+uint8_t welcome_letter_sent = 0;
+
+void reset_message_ring() { welcome_letter_sent = 0; }

@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: MIT
+// The forum, advisor and career commands.
+#pragma once
+
+void run_year_end_review();  // called by city_tick at the year end: annual report and autosave

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// UTF-8 to code page 437: the upper half of the code page by Unicode character.
+#include "host/text/cp437.h"
+
+#include <cstdint>
+
+namespace {
+
+// Unicode characters of CP437 bytes 0x80..0xFF.
+constexpr uint16_t UPPER_HALF[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+}  // namespace
+
+unsigned char cp437_from_unicode(unsigned int code_point) {
+  for (int i = 0; i < 128; ++i) {
+    if (UPPER_HALF[i] == code_point) return static_cast<unsigned char>(0x80 + i);
+  }
+  return 0;
+}
+
+size_t convert_utf8_to_cp437(char* text, size_t length) {
+  size_t out = 0;
+  size_t i = 0;
+  while (i < length) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      text[out++] = c == '\n' ? '$' : static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    size_t n = 0;
+    unsigned int code = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4, code = c & 0x07;
+    }
+    bool whole = n != 0 && i + n <= length;
+    for (size_t k = 1; whole && k < n; ++k) {
+      const unsigned char d = static_cast<unsigned char>(text[i + k]);
+      whole = is_continuation(d);
+      code = (code << 6) | (d & 0x3F);
+    }
+    if (!whole) {  // a bad lead byte or a short or broken sequence
+      text[out++] = '?';
+      ++i;
+      continue;
+    }
+    // A whole character the code page lacks is one '?', not one per byte.
+    const unsigned char mapped = cp437_from_unicode(code);
+    text[out++] = mapped != 0 ? static_cast<char>(mapped) : '?';
+    i += n;
+  }
+  text[out] = '\0';
+  return out;
+}

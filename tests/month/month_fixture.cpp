@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// The monthly-simulation test fixture.
+#include "tests/month/month_fixture.h"
+
+#include "game/sim/monthly_plan.h"
+
+void MonthTest::SetUp() {
+  MapTest::SetUp();
+  lay_ground();
+  month_cycle3 = 1;
+  month_cycle4 = 1;
+}

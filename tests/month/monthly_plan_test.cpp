@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: MIT
+// The monthly plan: step order, the month-end and year-end chains, letters and show timers.
+#include "game/sim/monthly_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/call_log.h"
+#include "game/game_frame.h"
+#include "game/game_main.h"
+#include "game/game_state.h"
+#include "game/history_file.h"
+#include "game/screens/message_ring.h"
+#include "game/sim/census.h"
+#include "game/sim/city_map.h"
+#include "game/sim/finance.h"
+#include "game/view/view_core.h"
+#include "tests/month/month_fixture.h"
+
+namespace {
+
+using MonthlyPlan = MonthTest;
+
+std::vector<std::string> logged_names() {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) names.emplace_back(call_log[i].name);
+  return names;
+}
+
+void run_steps(int n) {
+  for (int i = 0; i < n; ++i) city_tick();
+}
+
+TEST_F(MonthlyPlan, TheMonthEndRunsInsideTheCallOfStep214) {
+  run_steps(214);
+  EXPECT_EQ(plan_step, 214);
+  EXPECT_EQ(month, 0);
+  reset_call_log();
+  game_mode = 4;
+  view_full_redraw = 0;
+  city_tick();
+  EXPECT_EQ(plan_step, 0);
+  EXPECT_EQ(month, 1);
+  EXPECT_EQ(months_played, 1);
+  EXPECT_EQ(month_cycle4, 2);
+  EXPECT_EQ(month_cycle3, 2);
+  EXPECT_EQ(game_mode, 0);
+  EXPECT_EQ(view_full_redraw, 1);
+  const std::vector<std::string> expected = {
+      "update_population_growth", "update_industry_growth", "update_insurrection", "update_ratings",
+      "roll_crime",               "update_plebs_supply",    "pay_pleb_welfare",    "assign_plebs_to_jobs",
+      "update_legion_manpower",   "pay_governor_salary",    "schedule_invasions",  "expand_empire",
+      "check_treasury_deficit"};
+  EXPECT_EQ(logged_names(), expected);
+}
+
+TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
+  minimap_redraw_count = 0;
+  run_steps(202);
+  EXPECT_EQ(count_logged_calls("publish_census"), 0);
+  run_steps(1);
+  EXPECT_EQ(count_logged_calls("publish_census"), 1);
+  EXPECT_EQ(count_logged_calls("tick_exit_trade"), 0);
+  run_steps(1);
+  EXPECT_EQ(count_logged_calls("tick_exit_trade"), 1);
+  run_steps(6);
+  EXPECT_EQ(count_logged_calls("tally_province_goods"), 1);
+  EXPECT_EQ(minimap_redraw_count, 0);
+  run_steps(2);
+  EXPECT_EQ(count_logged_calls("compute_overlay"), 1);
+  EXPECT_EQ(minimap_redraw_count, 1);
+  EXPECT_EQ(plan_step, 212);
+}
+
+TEST_F(MonthlyPlan, BandStepsSetTheirFirstRow) {
+  struct Case {
+    int32_t step, row;
+  } cases[] = {{1, 0},    {80, 79},   {86, 0},    {93, 70},   {101, 70}, {117, 70}, {125, 70}, {126, 0},
+               {141, 75}, {145, 60},  {161, 60},  {162, 0},   {169, 70}, {170, 0},  {193, 70}, {194, 0},
+               {201, 70}, {206, 0},   {207, 20},  {208, 40}};
+  for (const Case& k : cases) {
+    plan_step = k.step;
+    plan_row = -1;
+    city_tick();
+    EXPECT_EQ(plan_row, k.row) << "step " << k.step;
+  }
+}
+
+TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
+  year = -50;
+  month = 11;
+  population = 1200;
+  treasury = 3000;
+  population_tax_income = 40;
+  industry_tax_income = 7;
+  last_year_population = 900;
+  last_year_funds = 2500;
+  plan_step = 214;
+  reset_call_log();
+  city_tick();
+  EXPECT_EQ(year, -49);
+  EXPECT_EQ(month, 0);
+  EXPECT_EQ(years_played, 1);
+  EXPECT_EQ(years_in_province, 1);
+  EXPECT_EQ(history_entry.year, -49);
+  EXPECT_EQ(history_entry.population, 1200);
+  EXPECT_EQ(history_entry.treasury, 3000);
+  EXPECT_EQ(history_entry.population_tax, 40);
+  EXPECT_EQ(history_entry.industry_tax, 7);
+  EXPECT_EQ(prior_year_population, 900);
+  EXPECT_EQ(prior_year_funds, 2500);
+  EXPECT_EQ(last_year_population, 1200);
+  EXPECT_EQ(last_year_funds, 3000);
+  EXPECT_EQ(last_year_population_tax, 40);
+  EXPECT_EQ(last_year_industry_tax, 7);
+  const std::vector<std::string> names = logged_names();
+  const std::vector<std::string> tail(names.end() - 5, names.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"collect_yearly_taxes", "update_emperor_relations", "append_history",
+                                            "check_treasury_deficit", "run_year_end_review"}));
+  EXPECT_EQ(count_logged_calls("check_treasury_deficit"), 1);  // not also at month 12
+}
+
+TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {
+  struct Case {
+    int32_t month, gift_month, gift_letter;
+    uint8_t welcome_sent;
+    std::vector<int32_t> kinds;  // messages posted, with mood 10 for the welcome letter
+  } cases[] = {
+      {3, 4, 2, 1, {127}},
+      {3, 5, 2, 1, {}},
+      {6, 0, 0, 0, {120}},
+      {6, 0, 0, 1, {}},
+      {6, 7, 1, 0, {126, 120}},
+  };
+  for (const Case& k : cases) {
+    month = k.month;
+    gift_reply_month = k.gift_month;
+    gift_reply_letter = k.gift_letter;
+    welcome_letter_sent = k.welcome_sent;
+    reset_call_log();
+    plan_step = 214;
+    city_tick();
+    std::vector<int32_t> kinds;
+    for (int32_t i = 0; i < call_log_count; ++i) {
+      if (std::strcmp(call_log[i].name, "push_message") != 0) continue;
+      kinds.push_back(call_log[i].a);
+      EXPECT_EQ(call_log[i].c, call_log[i].a == 120 ? 10 : 0);
+    }
+    EXPECT_EQ(kinds, k.kinds) << "month " << k.month;
+    if (!k.kinds.empty() && k.kinds[0] != 120) {
+      EXPECT_EQ(gift_reply_month, 0);
+    }
+    if (k.month == 6) {
+      EXPECT_EQ(welcome_letter_sent, 1);
+    }
+  }
+}
+
+TEST_F(MonthlyPlan, ShowTimersCountWithThePopulation) {
+  struct Case {
+    int32_t people, arena_before, coliseum_before, arena_after, coliseum_after;
+  } cases[] = {{499, 5, 5, 0, 0},     {500, 5, 5, 6, 0},    {500, 12, 0, 0, 0},
+               {1000, 12, 18, 0, 0},  {1000, 3, 17, 4, 18}, {999, 3, 17, 4, 0}};
+  for (const Case& k : cases) {
+    population = k.people;
+    arena_show_timer = k.arena_before;
+    coliseum_show_timer = k.coliseum_before;
+    plan_step = 214;
+    city_tick();
+    EXPECT_EQ(arena_show_timer, k.arena_after) << k.people;
+    EXPECT_EQ(coliseum_show_timer, k.coliseum_after) << k.people;
+  }
+}
+
+TEST_F(MonthlyPlan, FireMarksDecayEachMonth) {
+  const uint8_t before[] = {0, 1, 2, 3, 4, 200};
+  const uint8_t after[] = {0, 0, 1, 2, 2, 2};
+  for (int i = 0; i < 6; ++i) fire_sectors[i] = before[i];
+  plan_step = 0;
+  city_tick();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(fire_sectors[i], after[i]) << int(before[i]);
+}
+
+TEST_F(MonthlyPlan, PopulationSizeClasses) {
+  struct Case {
+    int32_t people, size_class;
+  } cases[] = {{0, 0},    {250, 0},    {251, 1},    {500, 1},     {501, 2},     {1000, 2},
+               {2000, 3}, {4000, 4},   {8000, 5},   {12000, 6},   {12001, 7},   {2000000, 7}};
+  for (const Case& k : cases) EXPECT_EQ(population_size_class(k.people), k.size_class) << k.people;
+}
+
+TEST_F(MonthlyPlan, ResettingThePlanStartsAtStepZero) {
+  plan_step = 120;
+  plan_row = 33;
+  months_played = 9;
+  month_cycle4 = 3;
+  month_cycle3 = 2;
+  reset_call_log();
+  reset_city_plan();
+  EXPECT_EQ(plan_step, 0);
+  EXPECT_EQ(plan_row, 0);
+  EXPECT_EQ(months_played, 0);
+  EXPECT_EQ(month_cycle4, 0);
+  EXPECT_EQ(month_cycle3, 0);
+  EXPECT_EQ(count_logged_calls("tally_province_goods"), 1);
+  plan_step = 9999;  // a damaged saved step restarts the month
+  city_tick();
+  EXPECT_EQ(plan_step, 1);
+}
+
+TEST_F(MonthlyPlan, AHouseRisesAMonthAtATimeUpToWhatItsServicesAllow) {
+  // A hut among four shrines, with a forum and a well in reach: land 12 at most without a
+  // market (Simple House), 14 with one (Small House, since a well is no water supply).
+  const CityLegend town = {
+      {'h', {.code = CityCode::HOUSE_FIRST, .flags = CityFlag::BUILDING}},
+      {'s', {.code = CityCode::SHRINE_FIRST, .flags = CityFlag::BUILDING}},
+      {'w', {.code = CityCode::WELL_FIRST, .flags = CityFlag::BUILDING}},
+      {'F', {.code = CityCode::AVENTINE_FORUM_FIRST, .flags = CityFlag::BUILDING}, 2},
+      {'M', {.code = CityCode::MARKET_FIRST, .flags = CityFlag::BUILDING}, 2},
+  };
+  struct Case {
+    bool market;
+    std::initializer_list<std::string_view> picture;
+    std::vector<int> levels;  // the house level after each month
+  } cases[] = {
+      {false, {"...s.s...", "FF..h....", "FF.s.sw.."}, {0, 1, 2, 3, 4, 5, 6, 6, 6}},
+      {true, {"...s.s.MM", "FF..h..MM", "FF.s.sw.."}, {0, 1, 2, 3, 4, 5, 6, 7, 7}},
+  };
+  for (const Case& k : cases) {
+    reset_game_state();
+    lay_ground();
+    paint_city(k.picture, town, 16, 19);
+    std::vector<int> levels;
+    for (size_t m = 0; m < k.levels.size(); ++m) {
+      for (int i = 0; i < PLAN_STEPS; ++i) city_tick();
+      levels.push_back(city_cell(20, 20).code - CityCode::HOUSE_FIRST);
+    }
+    EXPECT_EQ(levels, k.levels) << (k.market ? "with a market" : "without a market");
+    EXPECT_EQ(city_cell(20, 20).land_value, k.market ? 14 : 12);
+  }
+}
+
+TEST_F(MonthlyPlan, RunMonthEndIsTheChainAlone) {
+  month = 6;
+  reset_call_log();
+  run_month_end();
+  EXPECT_EQ(month, 6);
+  EXPECT_EQ(count_logged_calls("update_ratings"), 1);
+  EXPECT_EQ(count_logged_calls("check_treasury_deficit"), 0);
+  EXPECT_EQ(count_logged_calls("update_population_growth"), 0);
+  EXPECT_EQ(count_logged_calls("push_message"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// simrun: runs the city simulation headless from a seed and prints a digest of the state each month.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "game/random.h"
+#include "game/sim/city_map.h"
+#include "game/sim/land_value.h"
+#include "game/sim/monthly_plan.h"
+#include "game/sim/province_map.h"
+#include "tools/simrun/sample_city.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: simrun [--city town|dense] [--seed N] [--months N | --steps N]\n"
+    "  runs the city's monthly plan headless and prints one digest line per month\n";
+
+uint64_t fnv(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+uint64_t state_digest() {
+  uint64_t h = 0xcbf29ce484222325ull;
+  h = fnv(h, city_map, sizeof(city_map));
+  h = fnv(h, province_map, sizeof(province_map));
+  h = fnv(h, fire_sectors, sizeof(fire_sectors));
+  const int32_t counters[] = {plan_step, month, year, month_cycle3, month_cycle4, desirable_cell_x, desirable_cell_y,
+                              int32_t(random_state)};
+  return fnv(h, counters, sizeof(counters));
+}
+
+void print_month() {
+  int32_t houses = 0, levels = 0, water = 0;
+  for (const CityCell& c : city_map) {
+    if (is_house_code(c.code) && c.part == 0) {
+      ++houses;
+      levels += c.code - CityCode::HOUSE_FIRST;
+    }
+    water += c.amenities & AmenityBit::WATER_SUPPLY ? 1 : 0;
+  }
+  std::printf("year %" PRId32 " month %" PRId32 " houses %" PRId32 " levels %" PRId32 " watered %" PRId32
+              " digest %016" PRIx64 "\n",
+              year, month, houses, levels, water, state_digest());
+}
+
+// A whole non-negative decimal that fits 32 bits, or -1.
+int64_t parse_count(const char* text) {
+  if (!text || !*text || std::strlen(text) > 10) return -1;
+  int64_t v = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return -1;
+    v = v * 10 + (*p - '0');
+  }
+  return v <= INT32_MAX ? v : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string_view city = "town";
+  int64_t seed = 1, steps = int64_t(24) * PLAN_STEPS;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(USAGE, stdout);
+      return 0;
+    }
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (!value) {
+      std::fprintf(stderr, "simrun: missing value after %s\n", argv[i]);
+      return 2;
+    }
+    ++i;
+    if (arg == "--city") {
+      city = value;
+      if (city != "town" && city != "dense") {
+        std::fprintf(stderr, "simrun: unknown city '%s' (town or dense)\n", value);
+        return 2;
+      }
+      continue;
+    }
+    const int64_t n = parse_count(value);
+    if (n < 0) {
+      std::fprintf(stderr, "simrun: %s wants a whole number, not '%s'\n", argv[i - 1], value);
+      return 2;
+    }
+    if (arg == "--seed") {
+      seed = n;
+    } else if (arg == "--months") {
+      steps = n * PLAN_STEPS;
+    } else if (arg == "--steps") {
+      steps = n;
+    } else {
+      std::fprintf(stderr, "simrun: unknown option %s\n%s", argv[i - 1], USAGE);
+      return 2;
+    }
+  }
+
+  if (city == "dense") sample_city::build_dense_city(uint32_t(seed));
+  else sample_city::build_town(uint32_t(seed));
+  std::printf("city %.*s seed %" PRId64 " steps %" PRId64 "\n", int(city.size()), city.data(), seed, steps);
+  print_month();
+  for (int64_t s = 0; s < steps; ++s) {
+    sample_city::step();
+    if (plan_step == 0) print_month();
+  }
+  return 0;
+}

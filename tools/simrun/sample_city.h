@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The cities simrun and the city-month benchmark run headless: a hand-drawn town and a dense 80x80 city generated from a seed.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/game_state.h"
+#include "game/random.h"
+#include "game/sim/census.h"
+#include "game/sim/city_map.h"
+#include "game/sim/growth.h"
+#include "game/sim/map_codes.h"
+#include "game/sim/monthly_plan.h"
+#include "game/sim/network_tracer.h"
+
+namespace sample_city {
+
+inline void set_building(int32_t x, int32_t y, uint8_t code, int32_t side, int32_t part) {
+  if (!city_on_map(x, y)) return;
+  CityCell& c = city_cell(x, y);
+  c = {};
+  c.code = code;
+  c.flags = CityFlag::BUILDING;
+  c.part = uint8_t(part);
+  c.sprite = uint8_t(part_sprite_offsets[side][part]);
+}
+
+inline void put_block(int32_t x, int32_t y, uint8_t code) {
+  const int32_t side = building_size_by_code[code];
+  for (int32_t r = 0; r < side; ++r)
+    for (int32_t c = 0; c < side; ++c) set_building(x + c, y + r, code, side, r * side + c);
+}
+
+inline void put_flagged(int32_t x, int32_t y, uint8_t code, uint8_t flags, uint8_t state = 0) {
+  if (!city_on_map(x, y)) return;
+  CityCell& c = city_cell(x, y);
+  c = {};
+  c.code = code;
+  c.flags = flags;
+  c.state = state;
+}
+
+// Grass everywhere and the figures the census and growth would publish for a town of this size.
+inline void start_city(uint32_t seed, int32_t people) {
+  reset_game_state();
+  random_state = (seed & 0x7fffffff) ? (seed & 0x7fffffff) : RANDOM_SEED;
+  for (CityCell& c : city_map) c.code = CityCode::GROUND_FIRST;
+  year = 100;
+  population = people;
+  water_service_level = 12;
+  hospital_cover = 50;
+  library_cover = 30;
+  population_growth = 2;
+}
+
+inline void trace_reservoirs() {
+  for (int32_t y = 0; y < CITY_SIZE; ++y)
+    for (int32_t x = 0; x < CITY_SIZE; ++x)
+      if (city_cell(x, y).code == CityCode::RESERVOIR && !(city_cell(x, y).access & 3)) trace_city_aqueducts(x, y);
+}
+
+// The hand-drawn town: a river, an aqueduct with three reservoirs, streets of huts and the
+// services a young town has. One character a cell; 2x2 buildings are drawn as 2x2 letters.
+constexpr std::string_view TOWN[] = {
+    "~~~~~~~~~~~~~~~~~~~~~~~~",
+    "~~~~~~~~~~~~~~~~~~~~~~~~",
+    ".Raaaaaaaaaaaaaaaaaaaaa.",
+    ".=====================R.",
+    ".=hhhh=hhhh=MM=FF=hhh=a.",
+    ".=hhhh=hhhh=MM=FF=hhh=a.",
+    ".=hhfh=hwhh=hh=hh=hfh=a.",
+    ".=hhhh=hhhh=hh=hh=hhh=a.",
+    ".=====================a.",
+    ".=hhhh=hhhh=hS=hh=hhh=R.",
+    ".=hPhh=hhhh=TT=BB=hhh=..",
+    ".=hhhh=hhhh=TT=BB=hfh=..",
+    ".=hhgh=hhhh=GG=hh=hhh=..",
+    ".=hhhh=hhhh=GG=hh=hhh=..",
+    ".=====================..",
+};
+
+inline void build_town(uint32_t seed) {
+  start_city(seed, 800);
+  constexpr int32_t X0 = 20, Y0 = 20;
+  constexpr int32_t ROWS = int32_t(sizeof(TOWN) / sizeof(TOWN[0]));
+  for (int32_t r = 0; r < ROWS; ++r) {
+    for (int32_t c = 0; c < int32_t(TOWN[r].size()); ++c) {
+      const char g = TOWN[r][c];
+      const int32_t x = X0 + c, y = Y0 + r;
+      // Blocks in the picture stand apart, so a letter's part follows from its left and upper neighbours.
+      const int32_t part = (c > 0 && TOWN[r][c - 1] == g ? 1 : 0) + (r > 0 && TOWN[r - 1][c] == g ? 2 : 0);
+      switch (g) {
+        case '~': put_flagged(x, y, CityCode::RIVER_FIRST, CityFlag::RIVER); break;
+        case 'R': put_flagged(x, y, CityCode::RESERVOIR, CityFlag::RESERVOIR, 40); break;
+        case 'a': put_flagged(x, y, CityCode::AQUEDUCT_FIRST, CityFlag::AQUEDUCT, 60); break;
+        case '=': put_flagged(x, y, 90, CityFlag::ROAD); break;
+        case 'h': set_building(x, y, CityCode::HOUSE_FIRST, 1, 0); break;
+        case 'f': set_building(x, y, CityCode::FOUNTAIN_FIRST, 1, 0); break;
+        case 'w': set_building(x, y, CityCode::WELL_FIRST, 1, 0); break;
+        case 'P': set_building(x, y, CityCode::PRAEFECTURE, 1, 0); break;
+        case 'S': set_building(x, y, CityCode::SHRINE_FIRST, 1, 0); break;
+        case 'g': put_flagged(x, y, CityCode::GARDEN_FIRST, 0); break;
+        case 'M': set_building(x, y, CityCode::MARKET_FIRST, 2, part); break;
+        case 'F': set_building(x, y, CityCode::AVENTINE_FORUM_FIRST, 2, part); break;
+        case 'T': set_building(x, y, CityCode::THEATER, 2, part); break;
+        case 'B': set_building(x, y, CityCode::BATHS_FIRST, 2, part); break;
+        case 'G': set_building(x, y, CityCode::GRAMMATICUS, 2, part); break;
+        default: break;
+      }
+    }
+  }
+  trace_reservoirs();
+}
+
+// A small generator of its own, so that laying out the city leaves the game's generator alone.
+struct Dice {
+  uint32_t s;
+  uint32_t next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  }
+  int32_t below(int32_t n) { return int32_t(next() % uint32_t(n)); }
+};
+
+// Every cell in use: a river down the west edge with reservoirs beside it, a street grid of
+// 4x4 blocks, and in each block houses of mixed levels or a group of services.
+inline void build_dense_city(uint32_t seed) {
+  start_city(seed, 12000);
+  Dice dice{seed * 2654435761u + 1};
+  for (int32_t y = 0; y < CITY_SIZE; ++y) {
+    put_flagged(0, y, CityCode::RIVER_FIRST, CityFlag::RIVER);
+    if (y % 6 == 3) put_flagged(1, y, CityCode::RESERVOIR, CityFlag::RESERVOIR, 40);
+  }
+  for (int32_t y = 0; y < CITY_SIZE; ++y)
+    for (int32_t x = 2; x < CITY_SIZE; ++x)
+      if (x % 5 == 2 || y % 5 == 2) put_flagged(x, y, 90, CityFlag::ROAD);
+  static constexpr uint8_t services[] = {CityCode::MARKET_FIRST, CityCode::AVENTINE_FORUM_FIRST, CityCode::THEATER,
+                                         CityCode::BATHS_FIRST,  CityCode::TEMPLE_FIRST,         CityCode::GRAMMATICUS,
+                                         CityCode::ODEUM};
+  for (int32_t by = 3; by + 4 <= CITY_SIZE; by += 5) {
+    for (int32_t bx = 3; bx + 4 <= CITY_SIZE; bx += 5) {
+      const int32_t kind = dice.below(10);
+      if (kind < 6) {
+        for (int32_t r = 0; r < 4; ++r)
+          for (int32_t c = 0; c < 4; ++c) set_building(bx + c, by + r, uint8_t(CityCode::HOUSE_FIRST + dice.below(12)), 1, 0);
+        set_building(bx + dice.below(4), by + dice.below(4),
+                     dice.below(2) ? CityCode::FOUNTAIN_FIRST : CityCode::WELL_FIRST, 1, 0);
+      } else if (kind < 9) {
+        for (int32_t q = 0; q < 4; ++q) put_block(bx + (q & 1) * 2, by + (q >> 1) * 2, services[dice.below(7)]);
+      } else {
+        put_block(bx, by, dice.below(2) ? CityCode::BUSINESS : CityCode::ARENA);
+        set_building(bx + 3, by, CityCode::PRAEFECTURE, 1, 0);
+        set_building(bx + 3, by + 1, CityCode::SHRINE_FIRST, 1, 0);
+        for (int32_t c = 0; c < 4; ++c) set_building(bx + c, by + 3, CityCode::HOUSE_FIRST, 1, 0);
+      }
+    }
+  }
+  trace_reservoirs();
+}
+
+// One simulation step without the frame loop.
+inline void step() {
+  advance_anim_counters();
+  random_step();
+  city_tick();
+}
+
+}  // namespace sample_city
