@@ -10,6 +10,6 @@ void append_history() {  // pending
 #include "game/settings_files.h"
 
 void load_settings() {}  // pending
-void save_settings() {}  // pending
+void save_settings() { log_call("save_settings"); }  // pending
 void reset_history() {}  // pending
 void load_region_map(int32_t) {}  // pending

@@ -14,4 +14,4 @@ void tick_exit_trade() { log_call("tick_exit_trade"); }  // pending
 
 void init_exit_trade() {}  // pending
 void reset_invasion_counters() {}  // pending
-void run_battle_encounter(int32_t) {}  // pending
+void run_battle_encounter(int32_t loaded) { log_call("run_battle_encounter", loaded); }  // pending

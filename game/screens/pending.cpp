@@ -15,7 +15,7 @@ void push_message(int32_t kind, int32_t value, int32_t mood) {  // pending
 
 void show_start_logos() {}  // pending
 void show_title_background() {}  // pending
-void show_game_over() {}  // pending
+void show_game_over() { log_call("show_game_over"); }  // pending
 void pump_message() {}  // pending
 void draw_status_bar() {}  // pending
 void draw_panel_tooltip() {}  // pending

@@ -43,8 +43,8 @@ void update_fires_and_riots(int32_t rows) { (void)rows; }  // pending
 #include "game/sim/map_undo.h"
 #include "game/sim/walker_behaviour.h"
 
-void run_walkers() {}  // pending
-void run_armies() {}  // pending
+void run_walkers() { log_call("run_walkers"); }  // pending
+void run_armies() { log_call("run_armies"); }  // pending
 void reset_statistics() {}  // pending
 void reset_emperor_relations() {}  // pending
 void init_emperor_relations() {}  // pending

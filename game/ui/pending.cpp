@@ -27,7 +27,10 @@ void enter_view_mode() {}  // pending
 void draw_panel_button_states() {}  // pending
 void show_info_box(int32_t, int32_t, int32_t) {}  // pending
 void clear_popup_marks() {}  // pending
-void run_start_menu() { settings.skill_level = 0; }  // pending: always a new game at the easiest skill
+void run_start_menu() {  // pending: always a new game at the easiest skill
+  log_call("run_start_menu");
+  settings.skill_level = 0;
+}
 void ask_quit() {}  // pending
 void choose_next_province() {}  // pending
 void play_intro_video(const char*) {}  // pending
