@@ -56,8 +56,9 @@ void svc_present_frame() {
 }
 void svc_set_palette(const uint8_t* palette) { std::memcpy(current_palette, palette, 768); }
 void svc_set_palette_range(const uint8_t* source, int32_t first, int32_t last) {
-  if (first < 0 || last > 255 || first > last) return;
-  std::memcpy(current_palette + first * 3, source + first * 3, static_cast<size_t>(last - first + 1) * 3);
+  // The source holds entries first..last from its start; it may be current_palette itself.
+  if (!source || first < 0 || last > 255 || first > last) return;
+  std::memmove(current_palette + first * 3, source, static_cast<size_t>(last - first + 1) * 3);
 }
 int32_t svc_set_video_mode(int32_t) { return 0; }
 bool svc_save_screenshot(const char*) { return false; }
