@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for sound functions whose real bodies are not written yet.
 #include "game/sound/sound_control.h"
-#include "game/sound/tones.h"
 
 void sound_startup() {}  // pending
 void sound_shutdown() {}  // pending
-void beep_high() {}  // pending
-void beep_low() {}  // pending
-void beep_error() {}  // pending
 
 #include "game/sound/music_moods.h"
 
