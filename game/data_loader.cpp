@@ -152,20 +152,20 @@ bool allocate_sheet(SpriteSheet& sheet, uint32_t size) {
   return true;
 }
 
-[[noreturn]] void fail_loading(const char* format, int32_t code) {
+// A fatal loading error. While the game runs the exit does not come back; outside it (a
+// loader called on its own) the caller returns with the sheet left empty.
+void fail_loading(const char* format, int32_t code) {
   graphics_shutdown();
   std::printf(format, code);
   std::fflush(stdout);
   engine_exit_with_code(100);
-  for (;;) {}  // engine_exit_with_code does not come back while the game runs
 }
 
-[[noreturn]] void fail_battle_file(const char* name) {
+void fail_battle_file(const char* name) {
   graphics_shutdown();
   std::printf("\nError loading battle data - %s not found.\n", name);
   std::fflush(stdout);
   engine_exit_with_code(100);
-  for (;;) {}
 }
 
 const GraphicsFileEntry& battle_entry(int32_t zoom_set, int32_t entry, int32_t alternative) {
@@ -230,9 +230,11 @@ void load_view_graphics(int32_t kind, int32_t zoom) {
     SpriteSheet& sheet = *view_slots[slot];
     if (!allocate_sheet(sheet, entry.size)) {
       fail_loading("\nError loading graphics data - code %d  - cannot allocate memory.\n", set * 8 + slot);
+      return;
     }
     if (read_sprite_sheet(sheet, entry.name) == 0) {
       fail_loading("\nError loading graphics data - code %d - file not found.\n", set * 8 + slot);
+      return;
     }
   }
 }
@@ -244,6 +246,7 @@ void swap_overlay_sheet(int32_t on) {
   if (figure_sheet.data == nullptr || figure_sheet.capacity < static_cast<int32_t>(entry.size)) {
     if (!allocate_sheet(figure_sheet, entry.size)) {
       fail_loading("\nError loading graphics data - code %d  - cannot allocate memory.\n", z * 8);
+      return;
     }
   }
   if (read_sprite_sheet(figure_sheet, entry.name) == 0) {
@@ -261,6 +264,7 @@ void swap_seasonal_buildings() {
   if (building_sheet_d.data == nullptr || building_sheet_d.capacity < static_cast<int32_t>(entry.size)) {
     if (!allocate_sheet(building_sheet_d, entry.size)) {
       fail_loading("\nError loading graphics data - code %d  - cannot allocate memory.\n", z * 8 + 6);
+      return;
     }
   }
   if (read_sprite_sheet(building_sheet_d, entry.name) == 0) {
@@ -274,6 +278,7 @@ SpriteSheet load_battle_sheet(int32_t zoom_set, int32_t entry, int32_t alternati
   if (file.size == 0) return sheet;
   if (!allocate_sheet(sheet, file.size)) {
     fail_loading("\nError loading battle data - code %d - cannot allocate memory.\n", entry);
+    return sheet;
   }
   if (read_sprite_sheet(sheet, file.name) == 0) {
     free_sheet(sheet);

@@ -73,12 +73,12 @@ struct GameShutdown {
   }
 };
 
-// A fatal start-up error: the line on the standard output, then the game ends with code.
-[[noreturn]] void fail_start(const char* line, int32_t code) {
+// A fatal start-up error: the line on the standard output, then the game ends with code
+// (the exit does not come back while the game runs; game_main returns if it ever does).
+void fail_start(const char* line, int32_t code) {
   std::fputs(line, stdout);
   std::fflush(stdout);
   engine_exit_with_code(code);
-  for (;;) {}  // engine_exit_with_code does not come back while the game runs
 }
 
 // The memory check of the start-up: the last failing test's code, 0 when all pass.
@@ -312,10 +312,14 @@ void game_main() {
     char line[48];
     std::snprintf(line, sizeof line, "File not found - code%d.\n", missing);
     fail_start(line, 0);
+    return;
   }
   load_view_graphics(0, 0);
   video_mode = 2;
-  if (!svc_init_mouse()) fail_start("No mouse driver found.\n", 0);
+  if (!svc_init_mouse()) {
+    fail_start("No mouse driver found.\n", 0);
+    return;
+  }
 
   work_buffer_size = 160000;
   const int32_t memory = check_memory(graphics_init());
@@ -323,6 +327,7 @@ void game_main() {
     alarm_beeps(memory);
     graphics_shutdown();
     fail_start("Not enough free memory to run Pellax2.\n", 100);
+    return;
   }
 
   invalidate_undo_snapshots();
