@@ -67,4 +67,4 @@ void free_battle_sheets();   // free and null the battle slots
 void forget_view_sheets();   // null only: the buffers were freed by other work
 void forget_battle_sheets();
 
-void reset_view_slots();  // called by reset_game_state: every slot empty (buffers are freed)
+void reset_view_slots();  // called by reset_view_core: every slot empty, its buffer freed

@@ -31,7 +31,7 @@
 #include "game/sound/music_control.h"
 #include "game/sound/sound_control.h"
 #include "game/ui/career_commands.h"
-#include "game/ui/colour_overlays.h"
+#include "game/view/overlays.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/menu_commands.h"
 #include "game/ui/pictures.h"
@@ -347,10 +347,7 @@ void game_main() {
 }
 
 void reset_shell_state() {
-  reset_view_slots();
   reset_settings_files();
-  reset_colour_overlays();
-  reset_side_panel_commands();
   reset_career_commands();
   reset_music_control();
   reset_ratings();

@@ -15,14 +15,12 @@ void run_year_end_review() { log_call("run_year_end_review"); }  // pending
 
 #include "game/settings_files.h"
 #include "game/ui/career_commands.h"
-#include "game/ui/colour_overlays.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/map_input.h"
 #include "game/ui/menu_commands.h"
 #include "game/ui/pictures.h"
 #include "game/ui/side_panel_commands.h"
 
-void clear_overlay() { overlay_report = 0; }  // pending
 void enter_view_mode() {}  // pending
 void draw_panel_button_states() {}  // pending
 void show_info_box(int32_t, int32_t, int32_t) {}  // pending

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The cameras, the minimap rectangle and the panel and tool state of the map views.
+// The side-panel command state shared with the map views.
 #include "game/ui/side_panel_commands.h"
 
+uint8_t overlay_mode = 0;
+uint8_t cursor_footprint = 0;
 int32_t city_orientation = 0;
 int32_t city_zoom = 0;
 int32_t city_scroll_x = 40;
@@ -13,7 +15,6 @@ int32_t minimap_y = 48;
 int32_t minimap_width = 160;
 int32_t minimap_height = 160;
 int32_t highlighted_build_button = 0;
-uint8_t cursor_footprint = 0;
 int32_t city_tool = 0;
 int32_t province_tool = 0;
 int32_t drag_mode = 0;
@@ -22,6 +23,8 @@ int32_t placement_cost = 0;
 uint8_t placement_failed = 0;
 
 void reset_side_panel_commands() {
+  overlay_mode = 0;
+  cursor_footprint = 0;
   city_orientation = city_zoom = 0;
   city_scroll_x = 40;
   city_scroll_y = 80;
@@ -30,7 +33,6 @@ void reset_side_panel_commands() {
   minimap_y = 48;
   minimap_width = minimap_height = 160;
   highlighted_build_button = 0;
-  cursor_footprint = 0;
   city_tool = province_tool = drag_mode = tool_price = placement_cost = 0;
   placement_failed = 0;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The side-panel commands of the map views: the view set-up, the cameras and the panel state.
+// The side-panel command state the map views read: the overlay switch and the placement footprint.
 #pragma once
 
 #include <cstdint>
+
+extern uint8_t overlay_mode;       // 1 while a report map is shown over the city view
+extern uint8_t cursor_footprint;   // footprint class 0..5 of the placement cursor
 
 // ---- Per-view cameras (saved) ----
 extern int32_t city_orientation;
@@ -20,7 +23,6 @@ extern int32_t minimap_height;
 
 // ---- Panel and tool state ----
 extern int32_t highlighted_build_button;  // the build button drawn lit
-extern uint8_t cursor_footprint;          // footprint class 0..5 of the placement cursor
 extern int32_t city_tool;                 // the city build tool, 0 none
 extern int32_t province_tool;             // the province build tool, 0 none
 extern int32_t drag_mode;                 // the drag tool in use, 0 none
@@ -30,4 +32,5 @@ extern uint8_t placement_failed;          // 1 or 2: the last placement was refu
 
 void enter_view_mode();            // the main loop and the view switches: geometry, panels, minimap
 void draw_panel_button_states();   // the main frame, after the panels
-void reset_side_panel_commands();  // called by reset_game_state
+
+void reset_side_panel_commands();  // called by reset_view_core
