@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for interface functions whose real bodies are not written yet.
+#include "game/data_loader.h"
+#include "game/game_frame.h"
+#include "game/gfx/palette.h"
+#include "game/gfx/refresh_grid.h"
 #include "game/services.h"
 #include "game/ui/keyboard_commands.h"
 
@@ -20,8 +24,17 @@ void run_year_end_review() { log_call("run_year_end_review"); }  // pending
 #include "game/ui/menu_commands.h"
 #include "game/ui/pictures.h"
 #include "game/ui/side_panel_commands.h"
+#include "game/view/view_core.h"
+#include "game/view/view_geometry.h"
 
-void enter_view_mode() {}  // pending
+void enter_view_mode() {  // pending: the table, geometry and palette of the current map view
+  build_view_table(view_orientation);
+  set_map_view_geometry(zoom_level);
+  clamp_scroll();
+  set_palette(view_kind == 1 ? province_palette : city_palette);
+  mark_refresh_all();
+  minimap_redraw_count = 1;
+}
 void draw_panel_button_states() {}  // pending
 void show_info_box(int32_t, int32_t, int32_t) {}  // pending
 void clear_popup_marks() {}  // pending

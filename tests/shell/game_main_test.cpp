@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game's main routine: start-up failures, a headless boot to the city view, the ways out,
 // promotion, careers, provinces and the hand-over to battles.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "game/sim/ratings.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
+#include "game/gfx/graphics.h"
 #include "tests/shell/fake_host.h"
+#include "tests/support/golden.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -71,6 +74,19 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   // A window close unwinds the game: the settings are saved and the sheets freed on the way.
   EXPECT_EQ(count_logged_calls("save_settings"), 1);
   EXPECT_EQ(figure_sheet.data, nullptr);
+  // The last frame shows the city: most of the map area is drawn.
+  ASSERT_NE(frame_buffer, nullptr);
+  int32_t drawn = 0;
+  for (int32_t y = 16; y < 464; ++y) {
+    for (int32_t x = 0; x < 480; ++x) drawn += frame_buffer[y * 640 + x] != 0;
+  }
+  EXPECT_GT(drawn, 448 * 480 / 2);
+  if (const char* shot = std::getenv("SHELL_TEST_SCREENSHOT")) {  // a look at it: a PNG there
+    IndexImage image{640, 480, {frame_buffer, frame_buffer + FRAME_BUFFER_BYTES},
+                     {current_palette, current_palette + 768}};
+    std::string error;
+    EXPECT_TRUE(write_index_png(shot, image, error)) << error;
+  }
   // The same input gives the same frames.
   EXPECT_EQ(boot_and_close(data_dir(), 5), first);
 }
