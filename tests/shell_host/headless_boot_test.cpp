@@ -60,6 +60,13 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
     }
     if (run.hashes.size() >= frames && !closed.exchange(true)) host.push_quit();
   };
+  // The same keys at the same presents on every run.
+  for (uint64_t present : {3u, 6u}) {
+    HostEvent key = {};
+    key.type = HOST_EVENT_KEY;
+    key.key = HOST_KEY_LEFT;
+    host.push_at_present(present, key);
+  }
   reset_game_state();
   testing::internal::CaptureStdout();
   host.start_engine([] { return engine_run(nullptr); });
@@ -92,6 +99,13 @@ TEST(HeadlessBootTest, MissingFixedFileFailsBeforeAnyScreen) {
   EXPECT_EQ(run.result, 2);
   EXPECT_EQ(run.out, "File not found - code9.\n");
   EXPECT_TRUE(run.hashes.empty());
+}
+
+TEST(HeadlessBootTest, MissingViewSheetFailsWithItsMessage) {
+  TempDir data;
+  const BootRun run = boot(make_data(data, {"build1a.pl8"}), 0);
+  EXPECT_EQ(run.result, 2);  // exit code 100
+  EXPECT_EQ(run.out, "\nError loading graphics data - code 3 - file not found.\n");
 }
 
 }  // namespace
