@@ -12,6 +12,7 @@
 #include "game/sim/map_codes.h"
 #include "game/sim/map_layers.h"
 #include "game/sim/object_tables.h"
+#include "game/view/city_figures.h"
 #include "game/view/view_core.h"
 
 int32_t current_walker = 0;
@@ -19,7 +20,6 @@ int32_t walker_count = 0;
 int32_t walker_age_tick = 0;
 int32_t attack_alert = 0;
 int32_t riot_alert = 0;
-int32_t city_alert = 0;
 int32_t step_direction = 0;
 int32_t probe_walker = 0;
 int32_t probe_walker_second = 0;
@@ -392,7 +392,7 @@ int32_t walker_find_free_target() {
 
 void reset_walkers() {
   current_walker = walker_count = walker_age_tick = 0;
-  attack_alert = riot_alert = city_alert = 0;
+  attack_alert = riot_alert = 0;
   step_direction = probe_walker = probe_walker_second = found_occupant = 0;
   fire_sector_x = fire_sector_y = 0;
   fire_target_x = fire_target_y = fire_target_offset = 0;

@@ -25,7 +25,7 @@ extern int32_t walker_count;         // live walkers this step
 extern int32_t walker_age_tick;      // 0..63, once a step; ages move when it is 0
 extern int32_t attack_alert;         // 2 while attackers run, 1 the step after
 extern int32_t riot_alert;           // the same for rioters
-extern int32_t city_alert;           // set by attackers, rioters and fires; the music control reads it
+// city_alert (game/view/city_figures.h) is raised to 2 by attackers and rioters as they run.
 extern int32_t step_direction;       // the direction of the current move
 extern int32_t probe_walker;         // occupants of the cell being entered, or a search's find
 extern int32_t probe_walker_second;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // City walkers: pace, road patrols and dead ends, meters, encounters, wall breaking, chases and fires.
 #include "game/sim/walkers.h"
+#include "game/view/city_figures.h"
 
 #include <gtest/gtest.h>
 
