@@ -71,6 +71,7 @@ TEST_F(RouteFinder, CityMazes) {
       {"around a wall", {"---W---", "---W---", "---W---", "-------"}, 1, 0, 5, 0, 1, nullptr},
       {"through a gateway", {"WWWGWWW", "-------"}, 3, 1, 3, 0, 1, "0"},
       {"road taken on a tie", {"-=-", "-#-", "---"}, 0, 1, 2, 1, 1, "13"},
+      {"road taken on a tie, below", {"---", "-#-", "-=-"}, 0, 1, 2, 1, 1, "31"},
   };
   for (const Case& k : cases) {
     reset_city_map();

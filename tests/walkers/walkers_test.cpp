@@ -133,15 +133,23 @@ TEST_F(Walkers, MetersSettle) {
 }
 
 TEST_F(Walkers, ATraderReportsItsCustomersToItsMarket) {
-  paint_city({"hhh", "===", "hhh"}, streets, 10, 10);
-  for (int x = 10; x <= 12; ++x) city_cell(x, 10).code = city_cell(x, 12).code = CityCode::HOUSE_FIRST;
+  // A street lined with houses; the street cells carry house codes too, so nine are in range everywhere.
+  paint_city({"hhhhhhh", "=======", "hhhhhhh"}, streets, 8, 10);
+  for (int x = 8; x <= 14; ++x) city_cell(x, 11).code = CityCode::HOUSE_FIRST;
   city_cell(30, 30).code = CityCode::MARKET_FIRST;
   const int s = place(WalkerKind::MARKET, 11, 11, WalkerState::PATROL_MARKET);
   store_i32(walkers[s].target_offset, city_offset(30, 30));
   walker_age_tick = 1;
-  run_walkers();  // six houses: the meter goes to 4
+  run_walkers();
+  EXPECT_EQ(walkers[s].houses_meter, 7);
   EXPECT_EQ(city_cell(30, 30).state & 3, 2);
   EXPECT_EQ(city_cell(11, 11).access & 0xc0, 0xc0);
+  for (int step = 0; step < 32; ++step) {  // one to set off, thirty on the way, one at the next centre
+    walker_age_tick = 1;
+    run_walkers();
+  }
+  EXPECT_EQ(walkers[s].houses_meter, 14);
+  EXPECT_EQ(city_cell(30, 30).state & 3, 3);
 }
 
 TEST_F(Walkers, EncountersBetweenFightersAndAttackers) {
