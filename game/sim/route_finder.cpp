@@ -283,7 +283,8 @@ void prepare_sea_route(int32_t unused, int32_t margin, ProvinceCell* map, int32_
   prepare_box(map, margin, width, height, x1, y1, x2, y2, [](ProvinceCell& c, int32_t, int32_t) {
     c.step_cost = 0;
     c.route_mark = 0;
-    const bool lane = (c.flags & (ProvinceFlag::WATER | ProvinceFlag::CLOSED)) == (ProvinceFlag::WATER | ProvinceFlag::CLOSED);
+    constexpr uint8_t SEA_LANE = ProvinceFlag::WATER | ProvinceFlag::CLOSED;
+    const bool lane = (c.flags & SEA_LANE) == SEA_LANE;
     c.scratch = lane ? 0 : ROUTE_BLOCKED;
     if (lane) c.step_cost = 1;
   });

@@ -115,7 +115,8 @@ int32_t spawn_walker_near_building(int32_t kind, int32_t x, int32_t y, int32_t s
 }
 
 void spawn_forum_walkers(int32_t rows) {
-  for_band(rows, CityCode::AVENTINE_FORUM_FIRST, CityCode::PALATINE_FORUM_FIRST + 3, [](CityCell& c, int32_t x, int32_t y) {
+  constexpr uint8_t LAST_FORUM = CityCode::PALATINE_FORUM_FIRST + 3;
+  for_band(rows, CityCode::AVENTINE_FORUM_FIRST, LAST_FORUM, [](CityCell& c, int32_t x, int32_t y) {
     if (!is_anchor(c)) return;
     const int32_t side = std::max<int32_t>(1, building_size_by_code[c.code]);
     const int32_t cells = side * side;

@@ -53,11 +53,7 @@ TEST_F(Walkers, ACellTakesThirtyStepsOnRoadAndFortyFiveOffIt) {
     for (int x = 10; x <= 12; ++x) city_cell(x, 10).flags = k.flags;
     const int s = place(WalkerKind::SOLDIER, 10, 10, WalkerState::CHASE, 0);
     walkers[s].dest_x = 12;
-    walkers[s].target_walker = 0;
-    // A chaser with no hostile walker about stops once it reaches a centre; we count until then.
     walkers[s].travelling = 1;
-    walkers[s].state = WalkerState::CHASE;
-    current_walker = s;
     ASSERT_EQ(walker_follow_path(2), 1);  // the move starts at once
     EXPECT_EQ(walkers[s].x, 11) << k.what;
     EXPECT_EQ(city_cell(11, 10).walker1, s) << k.what;
@@ -196,7 +192,7 @@ TEST_F(Walkers, EncounterTable) {
 
 TEST_F(Walkers, TheThirteenthHitBreaksTheWall) {
   paint_city({"-W-"}, streets, 10, 10);
-  const int a = place(WalkerKind::ATTACKER, 9 + 1, 10, WalkerState::SEEK_DESIRABLE, 0);
+  const int a = place(WalkerKind::ATTACKER, 10, 10, WalkerState::SEEK_DESIRABLE, 0);
   const int r = place(WalkerKind::RIOTER, 12, 10, WalkerState::RIOT_ROAM, 0);
   for (int hit = 1; hit <= 12; ++hit) {
     current_walker = hit % 2 ? a : r;  // whoever hits it, the wall counts
