@@ -21,7 +21,7 @@
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/pointer_queries.h"
-#include "game/sim/walker_behaviour.h"
+#include "game/sim/walkers.h"
 #include "game/sound/sound_control.h"
 #include "game/ui/army_selection.h"
 #include "game/ui/map_input.h"

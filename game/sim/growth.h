@@ -6,11 +6,11 @@
 
 extern int32_t population_growth_points;
 extern int32_t industry_growth_points;
-extern int32_t industry_growth;
 extern int32_t insurrection_points;
 extern int32_t insurrection;
 extern int32_t employment;
 extern int32_t population_growth;  // the shown population growth (signed, saved)
+extern int32_t industry_growth;    // the industry growth points / 8 (signed, saved)
 
 void update_population_growth();  // month end
 void update_industry_growth();    // month end

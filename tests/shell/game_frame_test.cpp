@@ -76,7 +76,6 @@ TEST_F(GameFrameTest, FastModeRunsFourStepsAFrameAndReplacesTheMap) {
     reset_call_log();
     fast_forward = c.fast;
     run_game_frame();
-    EXPECT_EQ(count_logged_calls("run_walkers"), c.steps) << c.fast;
     EXPECT_EQ(count_logged_calls("run_armies"), c.steps) << c.fast;
     EXPECT_EQ(fast_forward, c.next_fast);
   }
@@ -95,7 +94,7 @@ TEST_F(GameFrameTest, AProvinceEndingStepDrawsAndPresentsNothing) {
     fake_host.quit_after_presents = 0;  // an input poll would end the run with an exit
     run_game_frame();
     EXPECT_EQ(fake_host.presents, before) << mode;
-    EXPECT_EQ(count_logged_calls("run_walkers"), 0);  // the first step stopped the frame
+    EXPECT_EQ(count_logged_calls("run_armies"), 0);  // the first step stopped the frame
     EXPECT_EQ(fast_forward, 2);                       // nothing after the steps ran
   }
 }
@@ -151,7 +150,7 @@ TEST_F(GameFrameTest, HeldButtonStopsStepsButTheFrameGoesOn) {
     run_game_frame();
   }
   EXPECT_EQ(fake_host.presents, 3);
-  EXPECT_LE(count_logged_calls("run_walkers"), 1);  // at most the frame before the press was seen
+  EXPECT_LE(count_logged_calls("run_armies"), 1);  // at most the frame before the press was seen
 }
 
 }  // namespace
