@@ -1,27 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The shell tests' stand-in host. It defines every call of the host's stand-in object, so the
-// linker takes these in its place.
+// The shell tests' stand-in host: files come through the host's asset view; the services,
+// the exit point and the frame clock are the test's own, so the linker takes these in place
+// of the host's.
 #include "tests/shell/fake_host.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
 
 #include "game/gfx/graphics.h"
 #include "game/services.h"
+#include "host/asset_view.h"
 #include "host/clock.h"
 #include "host/engine.h"
-
-namespace fs = std::filesystem;
 
 FakeHost fake_host;
 
 namespace {
-
-std::map<std::string, std::string> file_paths;  // lower-case name -> path under data_dir
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -33,11 +28,7 @@ std::string lower(std::string s) {
 void fake_host_reset(const std::string& data_dir) {
   fake_host = FakeHost{};
   fake_host.data_dir = data_dir;
-  file_paths.clear();
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(data_dir, ec)) {
-    if (e.is_regular_file()) file_paths.emplace(lower(e.path().filename().string()), e.path().string());
-  }
+  host_setup_roots(data_dir.c_str());  // the host's own asset view serves the files
 }
 
 uint64_t fake_frame_hash() {
@@ -66,16 +57,10 @@ const char* svc_get_version_text() { return "Version: 1.0.3"; }
 
 int32_t svc_read_game_file(const char* name, void* buffer, int32_t length, int32_t offset) {
   if (!name || !buffer || length <= 0 || offset < 0) return 0;
-  const std::string key = lower(name);
-  if (fake_host.hidden.count(key)) return 0;
-  const auto it = file_paths.find(key);
-  if (it == file_paths.end()) return 0;
-  std::ifstream in(it->second, std::ios::binary);
-  in.seekg(offset);
-  in.read(static_cast<char*>(buffer), length);
-  return static_cast<int32_t>(in.gcount());
+  if (fake_host.hidden.count(lower(name))) return 0;
+  return static_cast<int32_t>(host_read_asset(name, buffer, static_cast<size_t>(length), static_cast<uint64_t>(offset)));
 }
-bool svc_asset_exists(const char* name) { return name && file_paths.count(lower(name)) != 0; }
+bool svc_asset_exists(const char* name) { return name && host_get_asset_size(name) != 0; }
 bool svc_user_file_exists(const char*) { return false; }
 int32_t svc_list_user_files(const char*) { return file_list_count = 0; }
 int32_t svc_read_user_file(const char*, void*, int32_t, int32_t) { return 0; }

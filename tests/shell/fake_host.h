@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A stand-in host for the shell tests: game files served from a synthetic data folder, a
-// virtual frame clock, counted presents with frame hashes, and an exit point that throws.
+// A stand-in host for the shell tests: game files from a synthetic data folder through the
+// host's asset view, a virtual frame clock, counted presents with frame hashes, and an exit
+// point that throws.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ struct FakeEngineExit {
 };
 
 struct FakeHost {
-  std::string data_dir;                  // the folder files are served from (case-insensitively)
+  std::string data_dir;                  // the game-data folder
   std::set<std::string> hidden;          // lower-case names that read as missing
   int32_t frame_step_ms = 20;            // what clock_take_elapsed_ms gives each frame
   uint64_t now_ms = 0;                   // the virtual clock, moved by clock_take_elapsed_ms
