@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "game/gfx/font.h"
@@ -138,18 +139,42 @@ struct FixedFile {
   int32_t size;
 };
 
+// The loader's own buffers, one per view and battle slot, so nothing leaks and a slot that
+// points at someone else's bytes (the battle code's, a test's) is never freed here.
+constexpr int32_t OWNED_SLOTS = VIEW_SLOTS + 8;
+std::unique_ptr<uint8_t[]> owned_buffers[OWNED_SLOTS];
+
+std::unique_ptr<uint8_t[]>* owner_of(const SpriteSheet& sheet) {
+  for (int32_t i = 0; i < VIEW_SLOTS; ++i) {
+    if (&sheet == view_slots[i]) return &owned_buffers[i];
+  }
+  for (int32_t i = 0; i < 8; ++i) {
+    if (&sheet == battle_slots[i]) return &owned_buffers[VIEW_SLOTS + i];
+  }
+  return nullptr;
+}
+
 void free_sheet(SpriteSheet& sheet) {
-  delete[] sheet.data;
+  if (auto* owner = owner_of(sheet)) owner->reset();
   sheet = SpriteSheet{};
 }
 
-// A new sheet buffer of size bytes; false when memory is short.
+// A new buffer of size bytes for a slot; false when memory is short (the slot is left empty).
 bool allocate_sheet(SpriteSheet& sheet, uint32_t size) {
   free_sheet(sheet);
-  sheet.data = new (std::nothrow) uint8_t[size];
-  if (sheet.data == nullptr) return false;
+  auto* owner = owner_of(sheet);
+  if (owner == nullptr) return false;
+  owner->reset(new (std::nothrow) uint8_t[size]);
+  if (!*owner) return false;
+  sheet.data = owner->get();
   sheet.capacity = static_cast<int32_t>(size);
   return true;
+}
+
+// The slot's buffer when it is the loader's own and holds at least size bytes.
+bool owns_room(const SpriteSheet& sheet, uint32_t size) {
+  const auto* owner = owner_of(sheet);
+  return owner && *owner && owner->get() == sheet.data && sheet.capacity >= static_cast<int32_t>(size);
 }
 
 // A fatal loading error. While the game runs the exit does not come back; outside it (a
@@ -174,8 +199,10 @@ const GraphicsFileEntry& battle_entry(int32_t zoom_set, int32_t entry, int32_t a
   return alternative ? battle_tables.alternative[set][e] : battle_tables.normal[set][e];
 }
 
+// Puts a sheet made by load_battle_sheet into a slot, which then owns its buffer.
 void replace_sheet(SpriteSheet& slot, SpriteSheet loaded) {
   free_sheet(slot);
+  if (auto* owner = owner_of(slot)) owner->reset(loaded.data);
   slot = loaded;
 }
 
@@ -243,7 +270,7 @@ void swap_overlay_sheet(int32_t on) {
   const int32_t z = zoom_level <= 2 ? zoom_level : 0;
   const GraphicsFileEntry& entry = on ? overlay_sheet_table[z] : view_sheet_table[z][0];
   // The walker and overlay sheets of one zoom share a size, so the slot's buffer serves both.
-  if (figure_sheet.data == nullptr || figure_sheet.capacity < static_cast<int32_t>(entry.size)) {
+  if (!owns_room(figure_sheet, entry.size)) {
     if (!allocate_sheet(figure_sheet, entry.size)) {
       fail_loading("\nError loading graphics data - code %d  - cannot allocate memory.\n", z * 8);
       return;
@@ -261,7 +288,7 @@ void swap_seasonal_buildings() {
   if (view_kind != 0 || population < 2000 || (game_mode >= 1 && game_mode <= 3)) return;
   const int32_t z = zoom_level <= 2 ? zoom_level : 0;
   const GraphicsFileEntry& entry = seasonal_sheet_table[z][(year & 1) ? 0 : 1];
-  if (building_sheet_d.data == nullptr || building_sheet_d.capacity < static_cast<int32_t>(entry.size)) {
+  if (!owns_room(building_sheet_d, entry.size)) {
     if (!allocate_sheet(building_sheet_d, entry.size)) {
       fail_loading("\nError loading graphics data - code %d  - cannot allocate memory.\n", z * 8 + 6);
       return;
@@ -276,14 +303,18 @@ SpriteSheet load_battle_sheet(int32_t zoom_set, int32_t entry, int32_t alternati
   const GraphicsFileEntry& file = battle_entry(zoom_set, entry, alternative);
   SpriteSheet sheet;
   if (file.size == 0) return sheet;
-  if (!allocate_sheet(sheet, file.size)) {
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[file.size]);
+  if (!buffer) {
     fail_loading("\nError loading battle data - code %d - cannot allocate memory.\n", entry);
     return sheet;
   }
+  sheet.data = buffer.get();
+  sheet.capacity = static_cast<int32_t>(file.size);
   if (read_sprite_sheet(sheet, file.name) == 0) {
-    free_sheet(sheet);
     fail_battle_file(file.name);
+    return SpriteSheet{};
   }
+  buffer.release();  // the caller's now
   return sheet;
 }
 

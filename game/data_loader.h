@@ -58,13 +58,13 @@ void swap_overlay_sheet(int32_t on);  // the colour overlays: overlay sheet or w
 void swap_seasonal_buildings();       // the year end and view set-up: build?f/build?d by the year's parity
 // Frees every sheet and loads the battlefield's (zoom set 1 or 2). Called by the battle set-up.
 void load_battle_graphics(int32_t zoom_set);
-// One entry of a battle table into a new heap sheet; its data is null for an entry of size 0.
-// A missing file or a failed allocation ends the game (code 100).
+// One entry of a battle table into a new heap sheet (the caller frees it with delete[]); its
+// data is null for an entry of size 0. A missing file or a failed allocation ends the game (code 100).
 SpriteSheet load_battle_sheet(int32_t zoom_set, int32_t entry, int32_t alternative);
 
 void free_view_sheets();     // free and null the view slots
 void free_battle_sheets();   // free and null the battle slots
-void forget_view_sheets();   // null only: the buffers were freed by other work
-void forget_battle_sheets();
+void forget_view_sheets();   // null only: the slots' bytes were overwritten by other work
+void forget_battle_sheets(); // (the loader's own buffers are freed at the next load or free)
 
 void reset_view_slots();  // called by reset_view_core: every slot empty, its buffer freed

@@ -2,6 +2,7 @@
 // The fixed-data loader, the view and battle sheet tables and their loaders, on mkdata's data.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/battle/battle_driver.h"
 #include "game/data_loader.h"
@@ -68,6 +69,22 @@ TEST_F(DataLoaderTest, ViewGraphicsFillEverySlotOfTheSet) {
   }
   free_view_sheets();
   for (SpriteSheet* s : view_slots) EXPECT_EQ(s->data, nullptr);
+}
+
+TEST_F(DataLoaderTest, SlotsHoldingOtherBytesAreLetGoNotFreed) {
+  load_view_graphics(0, 0);
+  std::vector<uint8_t> theirs(64, 7);
+  house_sheet = SpriteSheet{theirs.data(), 64, 64};  // the way a renderer test installs a sheet
+  battle_enemy_sheet_a = SpriteSheet{theirs.data(), 64, 64};
+  forget_view_sheets();
+  load_view_graphics(1, 0);  // the loader's buffers are still its own to free and replace
+  EXPECT_EQ(house_sheet.capacity, 108800);
+  house_sheet = SpriteSheet{theirs.data(), 64, 64};
+  free_view_sheets();
+  free_battle_sheets();
+  EXPECT_EQ(house_sheet.data, nullptr);
+  EXPECT_EQ(battle_enemy_sheet_a.data, nullptr);
+  EXPECT_EQ(theirs[63], 7);
 }
 
 TEST_F(DataLoaderTest, MissingViewSheetEndsTheGameWithCode100) {
