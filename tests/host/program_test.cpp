@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The program as a player starts it: version, usage errors, bad settings, and a headless run
+// that a SIGTERM ends through the engine's exit point with its screenshot.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "tests/support/host_harness.h"
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out, err;
+};
+
+// Runs the program with args; when kill_after names a file, SIGTERM is sent once it exists.
+ProgramRun run_program(const TempDir& dir, const std::vector<std::string>& args, const std::string& kill_after = "") {
+  const std::string out_path = dir.file("stdout.txt");
+  const std::string err_path = dir.file("stderr.txt");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("Q7_ASSET_ROOT");
+    unsetenv("Q7_USER_DATA_DIR");
+    unsetenv("Q7_ASSET_PROFILE");
+    std::vector<char*> argv;
+    static std::string program = std::string(PELLAX_BUILD_DIR) + "/pellax2";
+    argv.push_back(program.data());
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  ProgramRun run;
+  if (!kill_after.empty()) {
+    struct stat st;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stat(kill_after.c_str(), &st) != 0 && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGTERM);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
+  return run;
+}
+
+// A game-data folder the start-up checks accept.
+std::string game_folder(const TempDir& dir) {
+  dir.write("game/Q7.ENG", "text");
+  dir.write("game/HELP.ENG", "help");
+  return dir.file("game");
+}
+
+TEST(ProgramTest, VersionWinsOverEverything) {
+  TempDir dir;
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--version"}, {"--bogus", "--version"},
+                                                                {"--game-data", "--version"}}) {
+    const ProgramRun run = run_program(dir, args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Pellax II 1.0.3\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(ProgramTest, StartErrorsAreOneLineAndExitOne) {
+  TempDir dir;
+  const std::string user = dir.file("user");
+  dir.write("blocker", "a file where a folder should be");
+  const struct {
+    std::vector<std::string> args;
+    std::string first_line;
+  } cases[] = {
+      {{"--game-data"}, "usage: "},
+      {{"--frobnicate"}, "usage: "},
+      {{"--user-data-dir", user, "--music", "midi"}, "unknown --music 'midi'; dos or windows\n"},
+      {{"--user-data-dir", user, "--language", "xx"}, "unknown --language 'xx'; compiled in:"},
+      {{"--headless", "--user-data-dir", user, "--game-data", dir.file("nothing")},
+       "could not import game data '" + dir.file("nothing") + "': "},
+      {{"--headless", "--user-data-dir", dir.file("blocker/user"), "--game-data", game_folder(dir)},
+       "could not create user-data directory '" + dir.file("blocker/user") + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ProgramRun run = run_program(dir, c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind(c.first_line, 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ProgramTest, DataWithoutTheTextFilesIsRefused) {
+  TempDir dir;
+  dir.write("game/Q7.ENG", "text");
+  const ProgramRun run = run_program(dir, {"--headless", "--user-data-dir", dir.file("user"), "--game-data", dir.file("game")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "selected game data is missing Q7.ENG or HELP.ENG\n"
+            "Start with --game-data pointing at an installed Pellax II folder, a ZIP/ISO/CUE image, an asset "
+            "pack, or a CD-ROM drive.\n");
+}
+
+TEST(ProgramTest, BrokenSettingsFilesDoNotStopTheStart) {
+  TempDir dir;
+  const std::string data = game_folder(dir);
+  dir.write("user/launcher.ini", std::string("\xff\xfe\0garbage\nlanguage=zz\nmusic=midi\n", 32));
+  dir.write("user/asset-source.txt", std::string(6000, '\x01'));
+  const ProgramRun run = run_program(dir, {"--prepare-assets", "--user-data-dir", dir.file("user"), "--game-data", data});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "prepared game data: " + data + "\n");
+}
+
+TEST(ProgramTest, RemembersTheSourceForTheNextStart) {
+  TempDir dir;
+  const std::string data = game_folder(dir);
+  dir.write("user/asset-source.txt", data + "\n\n");
+  const ProgramRun run = run_program(dir, {"--prepare-assets", "--user-data-dir", dir.file("user")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "prepared game data: " + data + "\n");
+}
+
+TEST(ProgramTest, HeadlessRunEndsOnSigtermWithItsScreenshot) {
+  TempDir dir;
+  const std::string data = game_folder(dir);
+  const std::string user = dir.file("user");
+  const ProgramRun run = run_program(
+      dir, {"--headless", "--skip-launcher", "--game-data", data, "--user-data-dir", user, "--screenshot", "end.png"},
+      user + "/asset-source.txt");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(user + "/asset-source.txt"), data + "\n\n");
+  std::vector<uint8_t> pixels, palette;
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(png_read_indexed((user + "/end.png").c_str(), &pixels, &palette, &width, &height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  // The last frame the game drew: the test pattern's blocks.
+  EXPECT_EQ(pixels[0], 0);
+  EXPECT_EQ(pixels[479 * 640 + 639], 255);
+}
+
+TEST(ProgramTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
+  TempDir dir;
+  const std::string data = game_folder(dir);
+  const std::string user = dir.file("user");
+  const ProgramRun run = run_program(
+      dir, {"--headless", "--skip-launcher", "--game-data", data, "--user-data-dir", user, "--screenshot", "../x.png"},
+      user + "/asset-source.txt");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("could not write screenshot to ../x.png\n"), std::string::npos) << run.err;
+}
+
+}  // namespace
