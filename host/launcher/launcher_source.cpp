@@ -234,7 +234,7 @@ int textfile_read_string(const uint8_t* image, size_t size, int32_t group, int32
     if (image[pos] == 0 && (pos == 0 || image[pos - 1] == 0 || image[pos - 1] >= 32)) ++skipped;
     ++pos;
   }
-  while (pos < size && image[pos] != 0 && image[pos] < 32) ++pos;
+  while (pos < size && image[pos] < 32) ++pos;
   size_t n = 0;
   while (pos < size && image[pos] != 0 && n + 1 < out_size) {
     const uint8_t c = image[pos++];
