@@ -205,8 +205,11 @@ int launcher_open(const LauncherConfig* config) {
   }
   char title[96];
   std::snprintf(title, sizeof title, "Pellax II %s", launcher.version);
-  if (!launcher_window_open(title, static_cast<int32_t>(scale * 480), static_cast<int32_t>(scale * 440))) {
-    std::fprintf(stderr, "launcher: window creation failed: %s\n", sdl_last_error());
+  const int32_t failed =
+      launcher_window_open(title, static_cast<int32_t>(scale * 480), static_cast<int32_t>(scale * 440));
+  if (failed) {
+    std::fprintf(stderr, failed == 1 ? "launcher: window creation failed: %s\n" : "launcher: setup failed: %s\n",
+                 sdl_last_error());
     launcher_window_quit_video();
     return 0;
   }

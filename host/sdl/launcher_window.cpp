@@ -86,22 +86,22 @@ bool launcher_window_usable_bounds(int32_t* width, int32_t* height) {
   return true;
 }
 
-bool launcher_window_open(const char* title, int32_t width, int32_t height) {
-  if (window) return true;
+int32_t launcher_window_open(const char* title, int32_t width, int32_t height) {
+  if (window) return 0;
   window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) return false;
+  if (!window) return 1;
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     launcher_window_close();
-    return false;
+    return 1;
   }
   window_set_icon(window);
   // SDL2's logical size letterboxes and maps the mouse into the canvas for us.
   if (SDL_RenderSetLogicalSize(renderer, LOGICAL_W, LOGICAL_H) != 0 || !(font = create_font_texture())) {
     launcher_window_close();
-    return false;
+    return 2;
   }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   {
@@ -117,7 +117,7 @@ bool launcher_window_open(const char* title, int32_t width, int32_t height) {
     SDL_SetEventFilter(drop_filter, nullptr);
     filter_installed = true;
   }
-  return true;
+  return 0;
 }
 
 void launcher_window_close() {

@@ -18,9 +18,10 @@ void launcher_window_quit_video();
 // Called by launcher_open: the primary display's usable size; false when unknown.
 bool launcher_window_usable_bounds(int32_t* width, int32_t* height);
 // Called by launcher_open: the window (resizable, high density, with the program's icon), its
-// renderer with the logical canvas, and the glyph texture; false with SDL's error set, nothing
-// left behind. Files dropped on the window are queued from then on.
-bool launcher_window_open(const char* title, int32_t width, int32_t height);
+// renderer with the logical canvas, and the glyph texture. 0 when open (files dropped on it are
+// queued from then on); else, with SDL's error set and nothing left behind, 1 when the window
+// or its renderer could not be made and 2 when the canvas or the texture could not.
+int32_t launcher_window_open(const char* title, int32_t width, int32_t height);
 // Called by launcher_close and a failed open: destroys texture, renderer and window.
 void launcher_window_close();
 bool launcher_window_is_open();  // called by the tests
