@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +29,12 @@ LauncherState launcher;
 
 namespace {
 
-constexpr uint64_t SCAN_PERIOD_MS = 2000;
+constexpr auto SCAN_PERIOD = std::chrono::milliseconds(2000);
+
+// The scanner's own wake-up, so closing does not wait out its 2 seconds.
+std::condition_variable scan_wake;
+std::thread scanner;
+bool scan_stop = false;  // guarded by the launcher's mutex
 
 // Copies as much as fits, always terminated.
 template <size_t N>
@@ -168,8 +175,19 @@ void finish_dialog() {
   else launcher_build_menu();
 }
 
-bool drives_differ(const char (&a)[LAUNCHER_MAX_DRIVES][128], int32_t a_count) {
-  return a_count != launcher.drive_count || std::memcmp(a, launcher.drives, sizeof a) != 0;
+void scanner_main() {
+  pthread_setname_np(pthread_self(), "pellax2-drives");
+  std::mutex& mutex = *launcher.mutex;
+  for (;;) {
+    char found[LAUNCHER_MAX_DRIVES][128] = {};
+    const int32_t n = launcher_list_discs(found);
+    std::unique_lock<std::mutex> lock(mutex);
+    if (scan_stop) return;
+    std::memcpy(launcher.scanned, found, sizeof found);
+    launcher.scanned_count = n;
+    ++launcher.scan_serial;
+    if (scan_wake.wait_for(lock, SCAN_PERIOD, [] { return scan_stop; })) return;
+  }
 }
 
 }  // namespace
@@ -220,7 +238,7 @@ int launcher_open(const LauncherConfig* config) {
   launcher.status_colour = launcher_colour::DIM;
   launcher.state = LAUNCHER_IDLE;
   launcher.result = 0;
-  launcher_scan_drives();
+  launcher_start_scanner();
   launcher_refresh_source();
   launcher_build_menu();
   if (c.notice && c.notice[0]) {
@@ -240,6 +258,7 @@ int launcher_open(const LauncherConfig* config) {
 
 void launcher_close() {
   if (!launcher.open) return;
+  launcher_stop_scanner();
   file_dialog_stop();
   join_import();
   stop_path_entry();
@@ -271,13 +290,7 @@ int launcher_iterate() {
     while (launcher.state == LAUNCHER_IDLE && !launcher.result && launcher_window_take_drop(dropped, sizeof dropped)) {
       launcher_choose_source(dropped);
     }
-    if (launcher.state == LAUNCHER_IDLE && launcher_window_ticks() >= launcher.next_scan) {
-      char before[LAUNCHER_MAX_DRIVES][128];
-      std::memcpy(before, launcher.drives, sizeof before);
-      const int32_t before_count = launcher.drive_count;
-      launcher_scan_drives();
-      if (drives_differ(before, before_count)) launcher_build_menu();
-    }
+    if (launcher.state == LAUNCHER_IDLE) launcher_scan_drives();
   }
   {
     char discard[LAUNCHER_PATH_MAX];
@@ -563,18 +576,56 @@ void launcher_refresh_source() {
   }
 }
 
-void launcher_scan_drives() {
+int32_t launcher_list_discs(char (*out)[128]) {
   char slots[LAUNCHER_MAX_DRIVES][128] = {};
   const int n = cdrom_list_drives(slots, LAUNCHER_MAX_DRIVES);
-  std::memset(launcher.drives, 0, sizeof launcher.drives);
-  launcher.drive_count = 0;
+  int32_t count = 0;
   for (int i = 0; i < n && i < LAUNCHER_MAX_DRIVES; ++i) {
     slots[i][127] = '\0';
     if (!cdrom_media_present(slots[i])) continue;
     if (!cdrom_is_drive_path(slots[i]) && !launcher_is_recognized(slots[i])) continue;
-    copy_text(launcher.drives[launcher.drive_count++], slots[i]);
+    std::memcpy(out[count++], slots[i], 128);
   }
-  launcher.next_scan = launcher_window_ticks() + SCAN_PERIOD_MS;
+  return count;
+}
+
+void launcher_scan_drives() {
+  char found[LAUNCHER_MAX_DRIVES][128];
+  int32_t count;
+  {
+    auto lock = lock_shared();
+    if (launcher.scan_serial == launcher.seen_serial) return;
+    launcher.seen_serial = launcher.scan_serial;
+    std::memcpy(found, launcher.scanned, sizeof found);
+    count = launcher.scanned_count;
+  }
+  if (count == launcher.drive_count && std::memcmp(found, launcher.drives, sizeof found) == 0) return;
+  std::memcpy(launcher.drives, found, sizeof found);
+  launcher.drive_count = count;
+  launcher_build_menu();
+}
+
+void launcher_start_scanner() {
+  launcher_stop_scanner();
+  {
+    auto lock = lock_shared();
+    scan_stop = false;
+  }
+  try {
+    scanner = std::thread(scanner_main);
+  } catch (...) {
+    std::fprintf(stderr, "warning: could not start the drive scan\n");
+  }
+}
+
+void launcher_stop_scanner() {
+  if (!launcher.mutex) return;
+  {
+    auto lock = lock_shared();
+    scan_stop = true;
+  }
+  scan_wake.notify_all();
+  if (scanner.joinable()) scanner.join();
 }
 
 void launcher_start_import(bool play) {

@@ -74,7 +74,11 @@ struct LauncherState {
   int32_t item_count, selected, hovered;
   char drives[LAUNCHER_MAX_DRIVES][128];
   int32_t drive_count;
-  uint64_t next_scan;
+  // The drive scan runs on a thread of its own, so a slow drive never stalls the window.
+  char scanned[LAUNCHER_MAX_DRIVES][128];  // locked: the newest scan's drives with a disc
+  int32_t scanned_count;                   // locked
+  uint32_t scan_serial;                    // locked: counts finished scans
+  uint32_t seen_serial;                    // the last scan the menu took
   // The open-file dialog, and the path entry that stands in when the desktop has no chooser.
   bool dialog_done;                  // locked
   char dialog_path[LAUNCHER_PATH_MAX];  // locked
@@ -116,7 +120,13 @@ void launcher_move_focus(int32_t step);  // Tab and the arrows
 int32_t launcher_hit_test(float x, float y);  // -1 when no row is there
 void launcher_choose_source(const char* path);  // a dropped file, the dialog's answer
 void launcher_refresh_source();
+// Called by the drive scanner every 2 seconds: the drives holding a disc, at most 2.
+int32_t launcher_list_discs(char (*out)[128]);
+// Called by the idle frame: takes the newest scan, rebuilding the menu when the drives changed.
 void launcher_scan_drives();
+// Called by launcher_open and launcher_close: the scanner thread.
+void launcher_start_scanner();
+void launcher_stop_scanner();
 void launcher_start_import(bool play);
 void launcher_on_progress(void* user, const char* title, uint64_t bytes_done, uint64_t bytes_total,
                           uint64_t files_done, uint64_t files_total);  // the import's progress

@@ -326,3 +326,33 @@ TEST_F(LauncherTest, LongMenusStayAboveTheKeyHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scanner thread's findings reach the menu on the next idle frame.
+TEST_F(LauncherTest, ADiscRowComesAndGoesWithTheScan) {
+  OPEN_OR_SKIP("");
+  launcher_stop_scanner();
+  auto post = [](int32_t count) {
+    std::lock_guard<std::mutex> lock(*launcher.mutex);
+    std::memset(launcher.scanned, 0, sizeof launcher.scanned);
+    if (count) std::snprintf(launcher.scanned[0], 128, "/dev/sr0");
+    launcher.scanned_count = count;
+    ++launcher.scan_serial;
+  };
+  const int before = launcher.item_count;
+  post(1);
+  EXPECT_EQ(launcher_iterate(), 0);
+  ASSERT_EQ(launcher.item_count, before + 1);
+  const int disc = row_of(LAUNCHER_USE_DISC);
+  ASSERT_GE(disc, 0);
+  EXPECT_STREQ(launcher.items[disc].label, "Use the disc at /dev/sr0");
+  EXPECT_STREQ(launcher.items[disc].extra, "/dev/sr0");
+  EXPECT_STREQ(launcher.items[disc].hint, "");
+  post(0);
+  EXPECT_EQ(launcher_iterate(), 0);
+  EXPECT_EQ(launcher.item_count, before);
+  EXPECT_EQ(row_of(LAUNCHER_USE_DISC), -1);
+}
+
+}  // namespace
