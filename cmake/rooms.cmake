@@ -50,7 +50,7 @@ endfunction()
 
 # tools/NAME/*.cpp becomes the program NAME.
 function(pellax_tools dir)
-  file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  file(GLOB subdirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
   foreach(sub IN LISTS subdirs)
     if(IS_DIRECTORY ${sub})
       file(GLOB srcs CONFIGURE_DEPENDS ${sub}/*.cpp)
@@ -75,7 +75,7 @@ function(pellax_tests dir)
   # Tests find the build's programs through these.
   target_compile_definitions(test_support PUBLIC
     PELLAX_BUILD_DIR="${CMAKE_BINARY_DIR}" PELLAX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  file(GLOB subdirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  file(GLOB subdirs CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
   foreach(sub IN LISTS subdirs)
     get_filename_component(suite ${sub} NAME)
     if(IS_DIRECTORY ${sub} AND NOT suite STREQUAL "support" AND NOT suite STREQUAL "golden")

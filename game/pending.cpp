@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for game-shell functions whose real bodies are not written yet.
+#include "game/call_log.h"
 #include "game/game_main.h"
 #include "game/gfx/graphics.h"
+#include "game/history_file.h"
 #include "game/services.h"
 #include "host/engine.h"
 
 void invalidate_undo_snapshots() {}  // pending
-
-#include "game/call_log.h"
-#include "game/history_file.h"
-
-void append_history() {  // pending
-  log_call("append_history", history_entry.year, history_entry.population, history_entry.treasury);
-}
 
 // A test pattern presented until the player quits: 16 x 16 blocks of the 256 colours of a
 // palette that runs through red, green and blue, so start-up, the engine thread, presentation
@@ -37,4 +32,8 @@ void game_main() {  // pending
     svc_read_mouse();
     svc_present_frame();
   }
+}
+
+void append_history() {  // pending
+  log_call("append_history", history_entry.year, history_entry.population, history_entry.treasury);
 }

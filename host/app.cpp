@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "host/asset_view.h"
@@ -24,7 +23,6 @@
 #include "host/sdl/events.h"
 #include "host/text/game_text.h"
 
-extern char** environ;
 
 namespace {
 
@@ -325,6 +323,7 @@ const char* app_find_crash_notice(const AppState* app) {
 
 void run_engine_thread(AppState* app) {
   pthread_setname_np(pthread_self(), "pellax2-engine");
+  crash_install_thread();
   app->exit_code.store(engine_run(&app->screenshot));
 }
 

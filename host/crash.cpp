@@ -5,6 +5,8 @@
 #include "host/crash.h"
 
 #include <cxxabi.h>
+#include <elf.h>
+#include <link.h>
 #include <elfutils/libdwfl.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -23,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "host/sdl/app_callbacks.h"
@@ -156,6 +160,57 @@ void crash_walk_stack(const ucontext_t* uc) {
 
 // ---- Minidump ----
 
+// Build ids of the objects loaded at install time, so a reader can match each module with its
+// debug file. Gathered before any crash: the loader's list is not safe to walk in a handler.
+struct BuildId {
+  uint64_t base;      // where the object's first segment is mapped
+  uint8_t bytes[32];
+  uint32_t length;
+};
+constexpr int MAX_BUILD_IDS = 256;
+BuildId build_ids[MAX_BUILD_IDS];
+int build_id_count = 0;
+
+int collect_build_id(dl_phdr_info* info, size_t, void*) {
+  if (build_id_count >= MAX_BUILD_IDS) return 1;
+  uint64_t first = UINT64_MAX;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type == PT_LOAD && info->dlpi_phdr[i].p_vaddr < first) first = info->dlpi_phdr[i].p_vaddr;
+  }
+  if (first == UINT64_MAX) return 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_NOTE) continue;
+    const auto* p = reinterpret_cast<const uint8_t*>(info->dlpi_addr + ph.p_vaddr);
+    size_t left = ph.p_memsz;
+    while (left >= sizeof(ElfW(Nhdr))) {
+      ElfW(Nhdr) note;
+      std::memcpy(&note, p, sizeof note);
+      const size_t name_size = (note.n_namesz + 3) & ~size_t{3};
+      const size_t desc_size = (note.n_descsz + 3) & ~size_t{3};
+      if (sizeof note + name_size + desc_size > left) break;
+      if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(p + sizeof note, "GNU", 4) == 0 &&
+          note.n_descsz > 0 && note.n_descsz <= sizeof build_ids[0].bytes) {
+        BuildId& id = build_ids[build_id_count++];
+        id.base = (info->dlpi_addr + first) & ~uint64_t{4095};
+        id.length = note.n_descsz;
+        std::memcpy(id.bytes, p + sizeof note + name_size, note.n_descsz);
+        return 0;
+      }
+      p += sizeof note + name_size + desc_size;
+      left -= sizeof note + name_size + desc_size;
+    }
+  }
+  return 0;
+}
+
+const BuildId* build_id_at(uint64_t base) {
+  for (int i = 0; i < build_id_count; ++i) {
+    if (build_ids[i].base == base) return &build_ids[i];
+  }
+  return nullptr;
+}
+
 constexpr size_t DUMP_BYTES = 2 * 1024 * 1024;
 constexpr size_t STACK_BYTES = 128 * 1024;
 uint8_t dump[DUMP_BYTES];
@@ -281,12 +336,12 @@ bool next_map(size_t* pos, size_t size, MapLine* out) {
 bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
   dump_size = 0;
   const long tid = syscall(SYS_gettid);
-  // Header and a directory of five streams.
+  // Header and a directory of six streams.
   const uint32_t header = put_bytes(nullptr, 32);
-  const uint32_t directory = put_bytes(nullptr, 5 * 12);
+  const uint32_t directory = put_bytes(nullptr, 6 * 12);
   put_u32_at(header, 0x504D444D);  // "MDMP"
   put_u32_at(header + 4, 0xA793);
-  put_u32_at(header + 8, 5);
+  put_u32_at(header + 8, 6);
   put_u32_at(header + 12, directory);
   put_u32_at(header + 20, static_cast<uint32_t>(std::time(nullptr)));
   uint32_t entry = directory;
@@ -306,6 +361,13 @@ bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
   const uint32_t csd = put_string("", 0);
   put_u32_at(system + 24, csd);
   add_stream(7, system, 56);
+
+  // Misc info: the process id.
+  const uint32_t misc = put_bytes(nullptr, 24);
+  put_u32_at(misc, 24);
+  put_u32_at(misc + 4, 1);
+  put_u32_at(misc + 8, static_cast<uint32_t>(getpid()));
+  add_stream(15, misc, 24);
 
   const uint32_t context = put_context(uc);
 
@@ -361,6 +423,14 @@ bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
     put_u32_at(rec + 8, static_cast<uint32_t>(line.end - line.start));
     const uint32_t name = put_string(line.path, line.path_length);
     put_u32_at(rec + 20, name);
+    if (const BuildId* id = build_id_at(line.start)) {
+      // The ELF build-id CodeView record ("BpEL" and the id's bytes) that minidump readers know.
+      align4();
+      const uint32_t cv = put_u32(0x4270454C);
+      put_bytes(id->bytes, id->length);
+      put_u32_at(rec + 76, 4 + id->length);
+      put_u32_at(rec + 80, cv);
+    }
     last = module_count++;
     last_path = path;
   }
@@ -464,6 +534,18 @@ void crash_signal(int sig, siginfo_t* info, void* context) {
 
 void console_attach() {}
 
+void crash_install_thread() {
+  // One stack per thread for its whole life; threads of this program are few and long-lived.
+  thread_local std::unique_ptr<uint8_t[]> stack;
+  if (stack) return;
+  stack.reset(new (std::nothrow) uint8_t[ALT_STACK_BYTES]);
+  if (!stack) return;
+  stack_t ss{};
+  ss.ss_sp = stack.get();
+  ss.ss_size = ALT_STACK_BYTES;
+  if (sigaltstack(&ss, nullptr) != 0) stack.reset();
+}
+
 bool crash_install() {
   static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, nullptr};
   if (!dwfl) {
@@ -479,6 +561,7 @@ bool crash_install() {
       symbols_ready = self && dwfl_module_getdwarf(self, &bias) != nullptr ? 1 : 0;
     }
   }
+  if (build_id_count == 0) dl_iterate_phdr(collect_build_id, nullptr);
   void* warm[1];
   backtrace(warm, 1);  // loads the unwinder now, not inside a handler
   stack_t ss{};

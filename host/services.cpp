@@ -39,7 +39,8 @@ void svc_set_palette(const uint8_t* palette) {
 
 void svc_set_palette_range(const uint8_t* source, int32_t first, int32_t last) {
   if (!source || first < 0 || first > last || last > 255) return;
-  std::memcpy(current_palette + first * 3, source + first * 3, static_cast<size_t>(last - first + 1) * 3);
+  // The source holds entries first..last from its start; it may be current_palette itself.
+  std::memmove(current_palette + first * 3, source, static_cast<size_t>(last - first + 1) * 3);
   publish();
 }
 

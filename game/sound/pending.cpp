@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins for sound functions whose real bodies are not written yet.
+#include "game/call_log.h"
+#include "game/sound/ambient_sounds.h"
+#include "game/sound/music_moods.h"
 #include "game/sound/sound_control.h"
-#include "game/sound/tones.h"
 
 void sound_startup() {}  // pending
 void sound_shutdown() {}  // pending
-void beep_high() {}  // pending
-void beep_low() {}  // pending
-void beep_error() {}  // pending
-
-#include "game/sound/music_moods.h"
 
 void music_mood_timers_tick() {}  // pending
+
+void trigger_ambient(int32_t record) { log_call("trigger_ambient", record); }  // pending
+void raise_ambient_counter(int32_t record, int32_t value) {  // pending
+  log_call("raise_ambient_counter", record, value);
+}
+void trigger_city_tile_sound(int32_t code) { log_call("trigger_city_tile_sound", code); }  // pending

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Line editing: caret moves, insert and overwrite, deletion, and the file-name rules around the '.'.
+// Line editing: caret moves, insert and overwrite, deletion, the file-name rules around the '.',
+// the text's width and the blinking caret.
 #include "game/ui/line_editor.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "game/gfx/font.h"
+#include "game/gfx/lines.h"
 #include "game/services.h"
 
 char line_buffer[LINE_BUFFER_BYTES] = {};
@@ -35,6 +38,9 @@ constexpr uint8_t SCAN_DOWN = 0x50;
 constexpr uint8_t SCAN_INSERT = 0x52;
 constexpr uint8_t SCAN_DELETE = 0x53;
 constexpr int32_t FILE_NAME_STEM = 8;  // characters before a file name's '.'
+constexpr uint8_t CARET_BLINK_PERIOD = 16;  // counts 0..16
+constexpr uint8_t CARET_SHOWN_FROM = 9;     // shown in counts 9..16, hidden in 0..8
+constexpr uint8_t CARET_COLOUR = 3;
 
 bool file_name() { return edit_field_kind == EDIT_FILE_NAME; }
 
@@ -137,6 +143,28 @@ void edit_copy_out(char* destination) {
   const int32_t n = std::min(text_length(), edit_max_length);
   std::memcpy(destination, line_buffer, static_cast<size_t>(n));
   destination[n] = '\0';
+}
+
+int32_t edit_measure_width(const SpriteSheet& font) { return measure_string_width(line_buffer, font); }
+
+void draw_text_cursor(const SpriteSheet& font) {
+  caret_blink_count = caret_blink_count >= CARET_BLINK_PERIOD ? 0 : static_cast<uint8_t>(caret_blink_count + 1);
+  if (edit_field_y == 0 || caret_blink_count < CARET_SHOWN_FROM) return;
+  const int32_t cx = edit_caret_x;
+  const int32_t fy = edit_field_y;
+  if (edit_insert_mode != 0) {
+    // deliberate: the bar ends a row above the lower serifs; the caret has always looked so.
+    fill_rect(cx - 2, fy - 2, 1, 15, CARET_COLOUR);
+    fill_rect(cx - 4, fy - 3, 2, 1, CARET_COLOUR);
+    fill_rect(cx - 4, fy + 14, 2, 1, CARET_COLOUR);
+    fill_rect(cx - 1, fy - 3, 2, 1, CARET_COLOUR);
+    fill_rect(cx - 1, fy + 14, 2, 1, CARET_COLOUR);
+    return;
+  }
+  // A caret outside the buffer is at the end of the text: the bare 2-pixel underline.
+  const bool inside = edit_caret >= 0 && edit_caret < LINE_BUFFER_BYTES;
+  const uint8_t under = inside ? static_cast<uint8_t>(line_buffer[edit_caret]) : 0;
+  fill_rect(cx - 1, fy + 14, measure_char_width(under, font) + 2, 2, CARET_COLOUR);
 }
 
 void reset_line_editor() {

@@ -5,22 +5,63 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "game/gfx/cursor.h"
 #include "game/gfx/graphics.h"
 #include "game/services.h"
+#include "host/input.h"
+#include "host/sdl/events.h"
 #include "tests/support/golden.h"
+#include "tests/support/host_harness.h"
 
 namespace {
 
-// The pointer as the service layer would leave it before the poll.
-void pointer(int16_t x, int16_t y, uint8_t buttons) {
-  host_mouse_x = x;
-  host_mouse_y = y;
-  mouse_buttons = buttons;
-}
+// The pointer reaches the poll through the real host: a headless one takes the motion and the
+// button changes, as SDL would deliver them.
+class InputPollTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    host_ = std::make_unique<HostHarness>();
+    ASSERT_TRUE(host_->started());
+  }
+  void TearDown() override {
+    host_.reset();
+    FrameTest::TearDown();
+  }
+  // Moves the pointer to (x, y) with these buttons held; the poll then reads the final state.
+  void pointer(int16_t x, int16_t y, uint8_t buttons) {
+    AppEvent motion = {};
+    motion.type = APP_EVENT_MOUSE_MOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    host_->send(motion);
+    int changes = 0;
+    const struct {
+      uint8_t bit, button;
+    } buttons_of[] = {{1, APP_BUTTON_LEFT}, {2, APP_BUTTON_RIGHT}};
+    for (const auto& b : buttons_of) {
+      if (((held_ ^ buttons) & b.bit) == 0) continue;
+      AppEvent e = {};
+      e.type = (buttons & b.bit) ? APP_EVENT_MOUSE_BUTTON_DOWN : APP_EVENT_MOUSE_BUTTON_UP;
+      e.button.button = b.button;
+      e.button.down = (buttons & b.bit) ? 1 : 0;
+      e.button.x = x;
+      e.button.y = y;
+      host_->send(e);
+      ++changes;
+    }
+    held_ = buttons;
+    // Each change queued a snapshot; only the last one, with every change in it, is for the poll.
+    MouseState skipped;
+    for (int i = 1; i < changes; ++i) host_read_mouse(&skipped);
+  }
 
-class InputPollTest : public FrameTest {};
+ private:
+  std::unique_ptr<HostHarness> host_;
+  uint8_t held_ = 0;
+};
 
 TEST_F(InputPollTest, EdgesFollowTheButtons) {
   struct Step {
@@ -66,6 +107,7 @@ TEST_F(InputPollTest, MovementAndChangeFlags) {
 TEST_F(InputPollTest, WaitButtonsReleasedDropsTheEdges) {
   pointer(0, 0, 1);
   poll_input();
+  pointer(0, 0, 0);  // the release the wait will see
   wait_buttons_released();
   EXPECT_EQ(left_held, 0);
   EXPECT_EQ(left_released, 0);

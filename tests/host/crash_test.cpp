@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "host/app.h"
 #include "host/crash.h"
@@ -58,7 +59,7 @@ void expect_minidump(const std::string& dump, uint32_t signal_number) {
   EXPECT_EQ(dump.substr(0, 4), "MDMP");
   const uint32_t streams = u32_at(dump, 8);
   const uint32_t directory = u32_at(dump, 12);
-  ASSERT_EQ(streams, 5u);
+  ASSERT_EQ(streams, 6u);
   bool saw_thread = false, saw_exception = false, saw_modules = false;
   for (uint32_t i = 0; i < streams; ++i) {
     const uint32_t type = u32_at(dump, directory + 12 * i);
@@ -69,7 +70,16 @@ void expect_minidump(const std::string& dump, uint32_t signal_number) {
       saw_thread = u32_at(dump, rva) == 1 && u32_at(dump, rva + 4 + 32) > 0;  // stack bytes present
     }
     if (type == 6) saw_exception = u32_at(dump, rva + 8) == signal_number;
-    if (type == 4) saw_modules = u32_at(dump, rva) > 0;
+    if (type == 4) {
+      // Modules with their ELF build ids, so a reader finds their debug files.
+      const uint32_t count = u32_at(dump, rva);
+      uint32_t with_id = 0;
+      for (uint32_t m = 0; m < count; ++m) {
+        const uint32_t record = rva + 4 + 108 * m;
+        if (u32_at(dump, record + 76) > 4 && u32_at(dump, u32_at(dump, record + 80)) == 0x4270454C) ++with_id;
+      }
+      saw_modules = count > 0 && with_id > 0;
+    }
   }
   EXPECT_TRUE(saw_thread);
   EXPECT_TRUE(saw_exception);
@@ -102,6 +112,28 @@ TEST(CrashTest, WriteThroughABadPointerNamesTheAccess) {
   EXPECT_NE(report.find("#0 0x"), std::string::npos);
   EXPECT_NE(report.find("crash_test.cpp:"), std::string::npos) << report;
   expect_minidump(read_file(find_file(dir, ".dmp")), SIGSEGV);
+}
+
+volatile int recursion_limit = 1 << 30;  // never reached: the stack runs out first
+
+int recurse(int depth) {
+  volatile char pad[4096];
+  pad[0] = static_cast<char>(depth);
+  if (depth >= recursion_limit) return pad[0];
+  return recurse(depth + 1) + pad[0];
+}
+
+TEST(CrashTest, StackOverflowOnAnotherThreadIsReported) {
+  TempDir dir;
+  const int status = crash_child(dir, [] {
+    std::thread([] {
+      crash_install_thread();
+      recurse(0);
+    }).join();
+  });
+  EXPECT_EQ(status, 128 + SIGSEGV);
+  const std::string report = read_file(find_file(dir, ".txt"));
+  EXPECT_NE(report.find("crashed: stack overflow"), std::string::npos) << report;
 }
 
 TEST(CrashTest, LongUserFolderKeepsItsReport) {

@@ -24,7 +24,8 @@ struct ProgramRun {
 };
 
 // Runs the program with args; when kill_after names a file, SIGTERM is sent once it exists.
-ProgramRun run_program(const TempDir& dir, const std::vector<std::string>& args, const std::string& kill_after = "") {
+ProgramRun run_program(const TempDir& dir, const std::vector<std::string>& args, const std::string& kill_after = "",
+                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const std::string out_path = dir.file("stdout.txt");
   const std::string err_path = dir.file("stderr.txt");
   const pid_t pid = fork();
@@ -38,6 +39,7 @@ ProgramRun run_program(const TempDir& dir, const std::vector<std::string>& args,
     unsetenv("Q7_ASSET_ROOT");
     unsetenv("Q7_USER_DATA_DIR");
     unsetenv("Q7_ASSET_PROFILE");
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     static std::string program = std::string(PELLAX_BUILD_DIR) + "/pellax2";
     argv.push_back(program.data());
@@ -110,7 +112,8 @@ TEST(ProgramTest, StartErrorsAreOneLineAndExitOne) {
 
 TEST(ProgramTest, DataWithoutTheTextFilesIsRefused) {
   TempDir dir;
-  dir.write("game/Q7.ENG", "text");
+  dir.write("game/Q7.ENG", "");  // there, but empty
+  dir.write("game/HELP.ENG", "help");
   const ProgramRun run = run_program(dir, {"--headless", "--user-data-dir", dir.file("user"), "--game-data", dir.file("game")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
@@ -134,6 +137,16 @@ TEST(ProgramTest, RemembersTheSourceForTheNextStart) {
   const std::string data = game_folder(dir);
   dir.write("user/asset-source.txt", data + "\n\n");
   const ProgramRun run = run_program(dir, {"--prepare-assets", "--user-data-dir", dir.file("user")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "prepared game data: " + data + "\n");
+}
+
+TEST(ProgramTest, AssetRootInTheEnvironmentWinsOverTheRememberedSource) {
+  TempDir dir;
+  const std::string data = game_folder(dir);
+  dir.write("user/asset-source.txt", dir.file("elsewhere") + "\n\n");
+  const ProgramRun run = run_program(dir, {"--prepare-assets"}, "",
+                                     {{"Q7_ASSET_ROOT", data}, {"Q7_USER_DATA_DIR", dir.file("user")}});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "prepared game data: " + data + "\n");
 }

@@ -93,9 +93,9 @@ TEST(ServicesTest, PaletteRangesOutsideTheTableChangeNothing) {
   EXPECT_EQ(host_publish_count(), before);
   for (uint8_t b : current_palette) ASSERT_EQ(b, 0);
 
-  svc_set_palette_range(source, 250, 255);
+  svc_set_palette_range(source, 250, 255);  // the source starts at entry 250
   EXPECT_EQ(host_publish_count(), before + 1);
-  EXPECT_EQ(std::memcmp(current_palette + 750, source + 750, 18), 0);
+  EXPECT_EQ(std::memcmp(current_palette + 750, source, 18), 0);
   EXPECT_EQ(current_palette[749], 0);
   svc_set_palette(source);
   EXPECT_EQ(host_publish_count(), before + 2);

@@ -9,6 +9,7 @@
 #include "tools/mkdata/maps.h"
 #include "tools/mkdata/palettes.h"
 #include "tools/mkdata/sheets.h"
+#include "tools/mkdata/sounds.h"
 #include "tools/mkdata/texts.h"
 
 namespace {
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
   if (!mkdata::make_pictures(files, error)) return fail(error);
   mkdata::make_regions(files);
   mkdata::make_texts(files);
+  mkdata::make_sounds(files);
+  mkdata::make_music(files);
   if (!mkdata::write_layout(files, layout, out_dir, error)) return fail(error);
   return 0;
 }

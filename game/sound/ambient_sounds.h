@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// The ambient sound triggers the map renderers raise for what they draw.
+#pragma once
+
+#include <cstdint>
+
+void trigger_ambient(int32_t record);                      // renderers: the record may play this frame
+void raise_ambient_counter(int32_t record, int32_t value);  // the fire: its counter at least value
+void trigger_city_tile_sound(int32_t code);                // the city renderer, for each building cell drawn
