@@ -275,6 +275,7 @@ TEST_F(LauncherTest, WithoutAChooserThePathIsTyped) {
 
 TEST_F(LauncherTest, ANoticeIsShownAndNoCheckStarts) {
   make_data(dir / "data");
+  ASSERT_EQ(lfix::run("cd " + lfix::quote(dir / "data") + " && rm -rf *.xmi *.raw *.XMI *.RAW XMI RAW"), 0);
   OPEN_OR_SKIP(dir / "data", "could not start the game");
   EXPECT_EQ(launcher.state, LAUNCHER_IDLE);
   EXPECT_STREQ(launcher.status, "could not start the game");
