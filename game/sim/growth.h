@@ -5,6 +5,7 @@
 #include <cstdint>
 
 extern int32_t population_growth;  // the shown population growth (signed, saved)
+extern int32_t industry_growth;    // the industry growth points / 8 (signed, saved)
 
 void update_population_growth();  // month end
 void update_industry_growth();    // month end
