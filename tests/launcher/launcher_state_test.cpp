@@ -357,3 +357,40 @@ TEST_F(LauncherTest, ADiscRowComesAndGoesWithTheScan) {
 }
 
 }  // namespace
+
+#include <SDL.h>
+
+namespace {
+
+// A file dropped on the window is taken by the next idle frame; drops during an import are not.
+TEST_F(LauncherTest, ADroppedFileIsChosenWhenIdle) {
+  make_data(dir / "data");
+  write_file(dir / "junk.txt", "not game data");
+  OPEN_OR_SKIP("");
+  auto drop = [](const std::string& path) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(path.c_str());
+    SDL_PushEvent(&event);  // the launcher's filter takes it (and its memory) at once
+  };
+  drop(dir / "junk.txt");
+  EXPECT_EQ(launcher_iterate(), 0);
+  EXPECT_EQ(std::string(launcher_get_source()), dir / "junk.txt");
+  EXPECT_FALSE(launcher.recognised);
+  EXPECT_EQ(launcher.status_colour.r, launcher_colour::ERROR.r);
+
+  drop(dir / "data/Q7.ENG");
+  EXPECT_EQ(launcher_iterate(), 0);
+  EXPECT_EQ(std::string(launcher_get_source()), dir / "data");
+  ASSERT_EQ(launcher.state, LAUNCHER_IMPORT);
+  drop(dir / "junk.txt");  // ignored: an import runs
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(launcher_iterate(), 0);
+  EXPECT_EQ(std::string(launcher_get_source()), dir / "data");
+  EXPECT_STREQ(launcher.status, "Game data is ready. Press Play to start.");
+  // Nothing of the drops reached the shared event queue.
+  SDL_PumpEvents();
+  EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_DROPFILE, SDL_DROPCOMPLETE), 0);
+}
+
+}  // namespace
