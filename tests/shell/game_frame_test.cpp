@@ -45,6 +45,17 @@ TEST_F(GameFrameTest, StepIsDueOnceTheIntervalGatheredWithoutCatchUp) {
   settings.game_speed = 0;
   frame_ms = 100000;
   EXPECT_FALSE(check_sim_step_due());
+
+  // Scrolling keeps its own count and ignores the pause and the holds.
+  settings.scroll_speed = 85;  // 70 ms
+  settings.game_paused = 1;
+  left_held = 1;
+  frame_ms = 40;
+  EXPECT_FALSE(check_scroll_step_due());
+  EXPECT_TRUE(check_scroll_step_due());
+  EXPECT_EQ(scroll_accumulator_ms, 0);
+  settings.scroll_speed = 0;
+  EXPECT_FALSE(check_scroll_step_due());
 }
 
 TEST_F(GameFrameTest, StepsWaitWhilePausedJumpedFlaggedInAPanelOrHeld) {
