@@ -15,4 +15,5 @@ void survey_city_rows(int32_t rows);  // plan steps 194..201: rows plan_row .. p
 void publish_census();                // plan step 202
 void survey_province_map();           // plan step 205
 
+void reset_statistics();  // province start
 void reset_census();  // called by reset_sim_state

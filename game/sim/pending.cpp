@@ -53,3 +53,19 @@ void destroy_city_cell(int32_t offset, int32_t fire) {  // pending
   c.flags = 0;
   if (fire) c.draw |= DRAW_BURNING;
 }
+
+#include "game/sim/army_behaviour.h"
+#include "game/sim/legions.h"
+#include "game/sim/map_layers.h"
+#include "game/sim/map_undo.h"
+
+void run_armies() { log_call("run_armies"); }  // pending
+void reset_statistics() {}  // pending
+void reset_emperor_relations() {}  // pending
+void init_emperor_relations() {}  // pending
+void reset_plebs_jobs() {}  // pending
+void mark_home_province() {}  // pending
+void setup_chosen_province() {}  // pending
+void generate_city_map() {}  // pending
+void refresh_water_blocking() {}  // pending
+void reset_legion_figures() {}  // pending
