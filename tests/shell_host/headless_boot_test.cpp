@@ -3,9 +3,6 @@
 // captured at every present, input pushed per present, a quit to end, and the watchdog.
 #include <gtest/gtest.h>
 
-// The harness comes with the platform host; without it this program has no tests.
-#if __has_include("tests/support/host_harness.h")
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -110,4 +107,4 @@ TEST(HeadlessBootTest, MissingViewSheetFailsWithItsMessage) {
 
 }  // namespace
 
-#endif
+
