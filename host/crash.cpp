@@ -46,7 +46,11 @@ constexpr size_t ALT_STACK_BYTES = 256 * 1024;  // symbolising needs room
 alignas(16) uint8_t alt_stack[ALT_STACK_BYTES];
 
 constexpr const char* VERSION_TEXT = "1.0.3";
-constexpr const char* TRACKER = "https://github.com/quillmere/pellax2/issues";
+// Where players report crashes; a packager names the address with -DPELLAX_ISSUE_TRACKER=...
+#ifndef PELLAX_ISSUE_TRACKER
+#define PELLAX_ISSUE_TRACKER "the project's issue tracker"
+#endif
+constexpr const char* TRACKER = PELLAX_ISSUE_TRACKER;
 constexpr int MAX_FRAMES = 64;
 
 // The build tree's root, taken from this file's own name, so source paths print relative.
@@ -494,7 +498,7 @@ void crash_write_report(const char* what, int sig, const siginfo_t* info, const 
   if (crash_dump_path[0]) {
     if (write_minidump(sig, info, uc)) crash_print("A minidump was written to %s\n", crash_dump_path);
   }
-  crash_print("\nThis is a bug in Pellax II. Please report it at %s\n"
+  crash_print("\nThis is a bug in Pellax II. Please report it on %s\n"
               "with the text above and what you were doing in the game.\n", TRACKER);
   char box[CRASH_PATH_MAX + 512];
   if (crash_report_file >= 0) {
@@ -506,9 +510,9 @@ void crash_write_report(const char* what, int sig, const siginfo_t* info, const 
     if (n > 0) write_all(STDERR_FILENO, line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
     std::snprintf(box, sizeof box,
                   "Pellax II crashed.\n\nA report was written to\n%s\n\n"
-                  "Please report this bug at %s and attach the report.", crash_report_path, TRACKER);
+                  "Please report this bug on %s and attach the report.", crash_report_path, TRACKER);
   } else {
-    std::snprintf(box, sizeof box, "Pellax II crashed.\n\nPlease report this bug at %s.", TRACKER);
+    std::snprintf(box, sizeof box, "Pellax II crashed.\n\nPlease report this bug on %s.", TRACKER);
   }
   if (sdl_window()) sdl_show_error_box("Pellax II", box);
 }

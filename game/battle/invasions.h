@@ -4,3 +4,5 @@
 
 void schedule_invasions();  // called by the month-end chain
 void tick_exit_trade();     // called by city_tick at plan step 203
+void init_exit_trade();          // province start
+void reset_invasion_counters();  // province start

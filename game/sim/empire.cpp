@@ -2,10 +2,23 @@
 // The city's place on the province map.
 #include "game/sim/empire.h"
 
+#include <cstring>
+
+CommodityRecord commodities[GOOD_COUNT];
 int32_t city_province_x = 0;
 int32_t city_province_y = 0;
 
+int32_t current_province = 0;
+int32_t expansion_timer = 0;
+int32_t rival_campaigns_left = 0;
+int32_t auxiliaries_offered = 0;
+int32_t auxiliary_nation = 0;
+int32_t auxiliary_class = 0;
+
 void reset_empire() {
+  current_province = expansion_timer = rival_campaigns_left = 0;
+  auxiliaries_offered = auxiliary_nation = auxiliary_class = 0;
   city_province_x = 0;
   city_province_y = 0;
+  std::memset(commodities, 0, sizeof commodities);
 }

@@ -4,9 +4,36 @@
 
 #include <cstdint>
 
+// One good's line of the goods ledger, 48 bytes (saved).
+struct CommodityRecord {
+  uint8_t status[4];               // 0: 0 not available, 1 supplied by a partner, 2 held in warehouses
+  uint8_t held[4];                 // 4: units in the warehouses after this month's deliveries
+  uint8_t delivered[4];            // 8: units delivered to the city this month
+  uint8_t wanted[4];               // 12: units still wanted this month
+  uint8_t warehouse_cells[4];      // 16
+  uint8_t businesses[4];           // 20: businesses of the good in the city
+  uint8_t supply_percent[4];       // 24
+  uint8_t people_per_business[4];  // 28
+  uint8_t province_output[4];      // 32
+  uint8_t last_output[4];          // 36
+  uint8_t reserved[8];             // 40
+};
+static_assert(sizeof(CommodityRecord) == 48);
+constexpr int32_t GOOD_COUNT = 16;
+extern CommodityRecord commodities[GOOD_COUNT];  // one per Good (saved)
+
 extern int32_t city_province_x;  // the city's cell on the province map (saved)
 extern int32_t city_province_y;
 
+extern int32_t current_province;      // 0..43
+extern int32_t expansion_timer;
+extern int32_t rival_campaigns_left;
+extern int32_t auxiliaries_offered;   // auxiliaries the province offers, 0 none
+extern int32_t auxiliary_nation;      // their nation 0..23
+extern int32_t auxiliary_class;       // 0 cavalry, 1 heavy, 2 light, 3 missile troops
+
+void mark_home_province();     // a new career
+void setup_chosen_province();  // province start, twice
 void expand_empire();  // month-end chain
 
 void reset_empire();  // called by reset_sim_state

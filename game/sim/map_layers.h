@@ -23,6 +23,7 @@ void clear_province_layer(int32_t byte);
 void clear_battle_layer(int32_t byte);
 void mask_city_layer(int32_t byte, uint8_t mask);      // AND every cell's byte with mask
 void mask_province_layer(int32_t byte, uint8_t mask);
+void refresh_water_blocking();      // province start: the water cells' blocking bits from the map
 void clear_map_layers();            // new game: the bytes a fresh map must not inherit
 void clear_province_route_marks();  // route markers off every province cell but warehouses
 void mask_province_flags_square(int32_t x, int32_t y, int32_t side, uint8_t mask);  // demolition

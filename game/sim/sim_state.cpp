@@ -5,7 +5,9 @@
 #include "game/battle/battle_records.h"
 #include "game/call_log.h"
 #include "game/game_frame.h"
+#include "game/sim/army_behaviour.h"
 #include "game/sim/battle_tables.h"
+#include "game/sim/building_placement.h"
 #include "game/screens/message_ring.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
@@ -20,7 +22,9 @@
 #include "game/sim/network_tracer.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
+#include "game/sim/route_finder.h"
 #include "game/sim/service_coverage.h"
+#include "game/sim/walkers.h"
 #include "game/ui/army_selection.h"
 #include "game/view/view_core.h"
 
@@ -46,4 +50,8 @@ void reset_sim_state() {
   reset_army_selection();
   reset_game_frame();
   reset_view_core();
+  reset_route_finder();
+  reset_walkers();
+  reset_army_behaviour();
+  reset_building_placement();
 }

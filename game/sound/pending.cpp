@@ -15,3 +15,12 @@ void raise_ambient_counter(int32_t record, int32_t value) {  // pending
   log_call("raise_ambient_counter", record, value);
 }
 void trigger_city_tile_sound(int32_t code) { log_call("trigger_city_tile_sound", code); }  // pending
+
+#include "game/sound/music_control.h"
+
+bool alloc_sample_cache(int32_t) { return true; }  // pending
+bool check_sound_memory() { return true; }  // pending
+void free_sample_cache() {}  // pending
+void ambient_sound_tick() {}  // pending
+void play_click_sample(int32_t) {}  // pending
+void play_music_file(const char*, int32_t) {}  // pending

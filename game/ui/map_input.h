@@ -6,4 +6,6 @@
 
 extern uint8_t ui_mode;  // UiMode 0..9: the map views' input state; also picks the pointer shape
 
+void handle_map_input();        // the main frame, after the present
+void handle_flag_mode_input();  // the main frame while the flags are shown
 void reset_map_input();  // called by reset_game_state

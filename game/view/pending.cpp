@@ -4,3 +4,10 @@
 #include "game/view/overlays.h"
 
 void compute_overlay(int32_t rerun) { log_call("compute_overlay", rerun); }  // pending
+void clear_overlay() { overlay_report = 0; }  // pending
+
+#include "game/view/minimaps.h"
+#include "game/view/province_renderer.h"
+
+void draw_province_view() {}  // pending
+void draw_minimap(int32_t, int32_t) {}  // pending

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,7 +154,9 @@ TEST(ProgramTest, AssetRootInTheEnvironmentWinsOverTheRememberedSource) {
 
 TEST(ProgramTest, HeadlessRunEndsOnSigtermWithItsScreenshot) {
   TempDir dir;
-  const std::string data = game_folder(dir);
+  // The game itself runs, so it gets a whole synthetic data folder.
+  const std::string data = dir.file("game");
+  ASSERT_EQ(std::system((std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + data + " >/dev/null").c_str()), 0);
   const std::string user = dir.file("user");
   const ProgramRun run = run_program(
       dir, {"--headless", "--skip-launcher", "--game-data", data, "--user-data-dir", user, "--screenshot", "end.png"},
@@ -165,9 +168,8 @@ TEST(ProgramTest, HeadlessRunEndsOnSigtermWithItsScreenshot) {
   ASSERT_TRUE(png_read_indexed((user + "/end.png").c_str(), &pixels, &palette, &width, &height));
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
-  // The last frame the game drew: the test pattern's blocks.
-  EXPECT_EQ(pixels[0], 0);
-  EXPECT_EQ(pixels[479 * 640 + 639], 255);
+  // The frame is whatever screen the game had reached when the signal came: only its size is known.
+  EXPECT_EQ(pixels.size(), 640u * 480u);
 }
 
 TEST(ProgramTest, ScreenshotThatCannotBeWrittenFailsTheRun) {

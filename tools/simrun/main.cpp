@@ -10,6 +10,7 @@
 #include "game/sim/city_map.h"
 #include "game/sim/land_value.h"
 #include "game/sim/monthly_plan.h"
+#include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "tools/simrun/sample_city.h"
 
@@ -30,14 +31,19 @@ uint64_t state_digest() {
   h = fnv(h, city_map, sizeof(city_map));
   h = fnv(h, province_map, sizeof(province_map));
   h = fnv(h, fire_sectors, sizeof(fire_sectors));
+  h = fnv(h, walkers, sizeof(walkers));
   const int32_t counters[] = {plan_step, month, year, month_cycle3, month_cycle4, desirable_cell_x, desirable_cell_y,
                               int32_t(random_state)};
   return fnv(h, counters, sizeof(counters));
 }
 
 void print_month() {
-  int32_t houses = 0, levels = 0, water = 0;
+  int32_t houses = 0, levels = 0, water = 0, forum = 0, security = 0, market = 0, people = 0;
+  for (const WalkerRecord& w : walkers) people += w.in_use;
   for (const CityCell& c : city_map) {
+    forum += (c.access & 0x0c) ? 1 : 0;
+    security += (c.access & 0x30) ? 1 : 0;
+    market += (c.access & 0xc0) ? 1 : 0;
     if (is_house_code(c.code) && c.part == 0) {
       ++houses;
       levels += c.code - CityCode::HOUSE_FIRST;
@@ -45,8 +51,9 @@ void print_month() {
     water += c.amenities & AmenityBit::WATER_SUPPLY ? 1 : 0;
   }
   std::printf("year %" PRId32 " month %" PRId32 " houses %" PRId32 " levels %" PRId32 " watered %" PRId32
-              " digest %016" PRIx64 "\n",
-              year, month, houses, levels, water, state_digest());
+              " walkers %" PRId32 " forum %" PRId32 " security %" PRId32 " market %" PRId32
+              " population %" PRId32 " digest %016" PRIx64 "\n",
+              year, month, houses, levels, water, people, forum, security, market, population, state_digest());
 }
 
 // A whole non-negative decimal that fits 32 bits, or -1.

@@ -13,6 +13,7 @@
 #include "game/sim/map_codes.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/network_tracer.h"
+#include "game/sim/walkers.h"
 
 namespace sample_city {
 
@@ -166,6 +167,7 @@ inline void step() {
   advance_anim_counters();
   random_step();
   city_tick();
+  run_walkers();
 }
 
 }  // namespace sample_city

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// The battle driver: the hand-over from the province to a battle and its outcome.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t battle_kind;         // 2: the player attacks a village
+extern int32_t battle_site;         // province-map byte offset of the battle
+extern int32_t battle_player_army;  // army slots of the two sides
+extern int32_t battle_enemy_army;
+extern uint8_t battle_lost;         // 1 when the player lost the last battle
+
+void run_battle_encounter(int32_t loaded);  // the main loop when game_mode is 4
+void reset_battle_driver();  // called by reset_game_state

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// The battle panels, battle prompts and army panels.
+#pragma once
+
+#include <cstdint>
+
+void show_cohort_panel();          // the main frame in ui_mode 5, for the player's legion
+void draw_foreign_army_panel();    // the main frame in ui_mode 5, for any other army
+void animate_cohort_icon(int32_t step);
+void draw_cohort_mode_buttons(int32_t x, int32_t y);  // the legion's mode buttons

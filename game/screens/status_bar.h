@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// The status bar, panel line and the notices drawn over the map views.
+#pragma once
+
+void draw_status_bar();         // the main frame's panels, in this order
+void draw_panel_tooltip();
+void draw_map_report_title();
+void draw_pause_notice();
+void draw_query_mode_notice();
+void draw_fast_time_notice();   // in place of the map while fast mode runs

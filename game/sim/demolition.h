@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// Demolition and destruction of city cells and the buildings they belong to.
+#pragma once
+
+#include <cstdint>
+
+// The clear tool, accidents and wrecking walkers: the rectangle between two corners, both inclusive.
+void demolish_city_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Accidents, riots and attackers: one cell and its building; fire 1 leaves burning rubble.
+void destroy_city_cell(int32_t offset, int32_t fire);

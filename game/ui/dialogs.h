@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+// Modal boxes and pop-up lists shared by every screen.
+#pragma once
+
+#include <cstdint>
+
+void show_info_box(int32_t box, int32_t x, int32_t y);  // an information box; game_main's about box is 0
+void clear_popup_marks();                               // the view set-up: no pop-up row marked

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: MIT
+// The game's main routine: start-up failures, a headless boot to the city view, the ways out,
+// promotion, careers, provinces and the hand-over to battles.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/battle/battle_driver.h"
+#include "game/call_log.h"
+#include "game/data_loader.h"
+#include "game/game_main.h"
+#include "game/game_state.h"
+#include "game/services.h"
+#include "game/settings_files.h"
+#include "game/sim/finance.h"
+#include "game/sim/monthly_plan.h"
+#include "game/sim/object_tables.h"
+#include "game/sim/province_map.h"
+#include "game/sim/ratings.h"
+#include "game/view/view_core.h"
+#include "game/view/view_geometry.h"
+#include "game/gfx/graphics.h"
+#include "tests/shell/fake_host.h"
+#include "tests/support/golden.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+using GameMainTest = ShellTest;
+
+constexpr int32_t NORMAL_END = -1;  // FakeEngineExit of engine_exit
+
+TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
+  fake_host.hidden.insert("misc.pl8");
+  std::string out;
+  EXPECT_EQ(run_until_exit(game_main, &out), 0);  // engine_run makes this a failure (result 2)
+  EXPECT_EQ(out, "File not found - code9.\n");
+  EXPECT_EQ(fake_host.presents, 0);
+  EXPECT_EQ(count_logged_calls("save_settings"), 0);  // the settings were never read: keep the file
+}
+
+TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
+  fake_host.hidden.insert("build1a.pl8");
+  std::string out;
+  EXPECT_EQ(run_until_exit(game_main, &out), 100);
+  EXPECT_EQ(out, "\nError loading graphics data - code 3 - file not found.\n");
+  EXPECT_EQ(fake_host.presents, 0);
+}
+
+// Boots the game, runs frames until a window close after `presents` presents, and returns
+// the frame hashes.
+std::vector<uint64_t> boot_and_close(const std::string& dir, int64_t presents) {
+  reset_game_state();
+  fake_host_reset(dir);
+  std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
+  reset_call_log();
+  fake_host.quit_after_presents = presents;
+  const int32_t code = run_until_exit(game_main);
+  EXPECT_EQ(code, NORMAL_END);
+  return fake_host.frame_hashes;
+}
+
+TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSettings) {
+  const std::vector<uint64_t> first = boot_and_close(data_dir(), 5);
+  EXPECT_EQ(first.size(), 5u);
+  EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
+  EXPECT_EQ(view_kind, 0);
+  EXPECT_EQ(year, -300);
+  EXPECT_EQ(month, 0);
+  EXPECT_EQ(treasury, 20000);  // skill 0, no promotions
+  EXPECT_EQ(tax_rate, 5);
+  EXPECT_EQ(game_mode, 0);
+  // A window close unwinds the game: the settings are saved and the sheets freed on the way.
+  EXPECT_EQ(count_logged_calls("save_settings"), 1);
+  EXPECT_EQ(figure_sheet.data, nullptr);
+  // The last frame shows the city: most of the map area is drawn.
+  ASSERT_NE(frame_buffer, nullptr);
+  int32_t drawn = 0;
+  for (int32_t y = 16; y < 464; ++y) {
+    for (int32_t x = 0; x < 480; ++x) drawn += frame_buffer[y * 640 + x] != 0;
+  }
+  EXPECT_GT(drawn, 448 * 480 / 2);
+  if (const char* shot = std::getenv("SHELL_TEST_SCREENSHOT")) {  // a look at it: a PNG there
+    IndexImage image{640, 480, {frame_buffer, frame_buffer + FRAME_BUFFER_BYTES},
+                     {current_palette, current_palette + 768}};
+    std::string error;
+    EXPECT_TRUE(write_index_png(shot, image, error)) << error;
+  }
+  // The same input gives the same frames.
+  EXPECT_EQ(boot_and_close(data_dir(), 5), first);
+}
+
+// Runs the main loop on a prepared game until the first frame's input poll.
+void run_loop_one_frame() {
+  fake_host.quit_after_presents = 0;
+  EXPECT_EQ(run_until_exit(run_main_loop), NORMAL_END);
+}
+
+TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
+  start_graphics();
+  const struct {
+    int32_t month, year, next_year;
+  } cases[] = {{5, -250, -249}, {0, -250, -250}, {11, -1, 0}};
+  for (const auto& c : cases) {
+    reset_call_log();
+    game_mode = 3;
+    month = c.month;
+    year = c.year;
+    imperial_tax_countdown = 7;
+    promotions = 2;
+    settings.skill_level = 1;
+    run_loop_one_frame();
+    EXPECT_EQ(year, c.next_year) << c.month;
+    EXPECT_EQ(month, 0);
+    EXPECT_EQ(imperial_tax_countdown, 0);
+    EXPECT_EQ(treasury, 15000 - 500 * 2);
+    EXPECT_EQ(game_mode, 0);  // the province's month-end chain starts it playing
+    EXPECT_EQ(count_logged_calls("run_start_menu"), 0);
+  }
+}
+
+TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
+  start_graphics();
+  const int32_t site = 10 * PROVINCE_CELL_BYTES + 20 * PROVINCE_SIZE * PROVINCE_CELL_BYTES;
+  for (uint8_t lost : {0, 1}) {
+    reset_call_log();
+    province_cell(10, 20).code = 7;
+    province_cell(10, 20).sprite = 3;
+    game_loaded = 1;
+    game_mode = 4;
+    battle_kind = 2;
+    battle_site = site;
+    battle_lost = lost;
+    run_loop_one_frame();
+    EXPECT_EQ(count_logged_calls("run_battle_encounter"), 1);
+    EXPECT_EQ(call_log[0].a, 1);  // told that the game was loaded
+    EXPECT_EQ(province_cell(10, 20).code, lost ? 7 : 151);
+    EXPECT_EQ(province_cell(10, 20).sprite, lost ? 3 : 50);
+    EXPECT_EQ(game_mode, 0);
+  }
+}
+
+TEST_F(GameMainTest, ArmyBattleIsSkippedWhenASideIsAlreadyInState2) {
+  start_graphics();
+  const struct {
+    uint8_t player_state, enemy_state;
+    int32_t battles;
+  } cases[] = {{1, 1, 1}, {2, 1, 0}, {1, 2, 0}};
+  for (const auto& c : cases) {
+    reset_call_log();
+    battle_kind = 1;
+    battle_player_army = 2;
+    battle_enemy_army = 5;
+    armies[2].state = c.player_state;
+    armies[5].state = c.enemy_state;
+    game_loaded = 1;
+    game_mode = 4;
+    run_loop_one_frame();
+    EXPECT_EQ(count_logged_calls("run_battle_encounter"), c.battles);
+    EXPECT_EQ(game_mode, 0);
+  }
+}
+
+TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
+  start_graphics();
+  game_loaded = 1;
+  game_mode = 1;
+  run_loop_one_frame();
+  EXPECT_EQ(count_logged_calls("show_game_over"), 1);
+  EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
+  EXPECT_EQ(year, -300);
+  EXPECT_EQ(game_mode, 0);
+}
+
+TEST_F(GameMainTest, ViewStateResetsToTheCityAtZoomZero) {
+  start_graphics();
+  view_kind = 1;
+  zoom_level = 2;
+  view_orientation = 4;
+  reset_view_state();
+  EXPECT_EQ(view_kind, 0);
+  EXPECT_EQ(zoom_level, 0);
+  EXPECT_EQ(view_orientation, 0);
+  EXPECT_EQ(scroll_x, 40);
+  EXPECT_EQ(scroll_y, 80);
+  EXPECT_EQ(map_width, 80);
+  EXPECT_NE(house_sheet.data, nullptr);  // the city's zoom 0 sheets
+  EXPECT_EQ(house_sheet.capacity, 168528);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// The whole game booted on the real host, headless, on virtual time and mkdata's data: frames
+// captured at every present, input pushed per present, a quit to end, and the watchdog.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "host/engine.h"
+#include "tests/support/host_harness.h"
+
+namespace {
+
+uint64_t frame_hash(const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& palette) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t b : pixels) h = (h ^ b) * 1099511628211ull;
+  for (uint8_t b : palette) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// A data folder made by mkdata, with some files taken away.
+std::string make_data(TempDir& dir, std::initializer_list<const char*> missing = {}) {
+  const std::string command = std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + dir.path() + " >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  for (const char* name : missing) std::remove(dir.file(name).c_str());
+  return dir.path();
+}
+
+struct BootRun {
+  std::vector<uint64_t> hashes;  // the frame at each present the engine waited after
+  int result = -1;               // engine_run's: 1 normal end, 2 failure
+  std::string out;               // what the game printed
+};
+
+// Boots the game and closes the window once `frames` frames were captured; the frame at the
+// end is written to png when given.
+BootRun boot(const std::string& data, size_t frames, const std::string& png = {}) {
+  BootRun run;
+  HostHarnessOptions options;
+  options.data_dir = data;
+  HostHarness host(options);
+  EXPECT_TRUE(host.started());
+  if (!host.started()) return run;
+  auto deliver = host.clock().on_wait;
+  std::atomic<bool> closed{false};
+  host.clock().on_wait = [&](uint64_t deadline) {
+    if (deliver) deliver(deadline);
+    std::vector<uint8_t> pixels, palette;
+    if (run.hashes.size() < frames && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
+      run.hashes.push_back(frame_hash(pixels, palette));
+    }
+    if (run.hashes.size() >= frames && !closed.exchange(true)) host.push_quit();
+  };
+  // The same keys at the same presents on every run.
+  for (uint64_t present : {3u, 6u}) {
+    HostEvent key = {};
+    key.type = HOST_EVENT_KEY;
+    key.key = HOST_KEY_LEFT;
+    host.push_at_present(present, key);
+  }
+  reset_game_state();
+  testing::internal::CaptureStdout();
+  host.start_engine([] { return engine_run(nullptr); });
+  // The engine closes its own window once it has shown enough; the watchdog covers a hang.
+  EXPECT_TRUE(host.wait_presents(frames));
+  for (int i = 0; i < 10000 && frames > 0 && !closed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(frames == 0 || closed.load());
+  if (!png.empty()) host.write_frame_png(png);
+  run.result = host.join_engine();
+  run.out = testing::internal::GetCapturedStdout();
+  host.clock().on_wait = deliver;
+  return run;
+}
+
+TEST(HeadlessBootTest, ReachesTheCityViewAndRepeatsFrameForFrame) {
+  TempDir data;
+  const std::string folder = make_data(data);
+  const char* shot = std::getenv("SHELL_TEST_SCREENSHOT");
+  const BootRun first = boot(folder, 12, shot ? shot : "");
+  EXPECT_EQ(first.result, 1);  // the window close is a normal end
+  ASSERT_EQ(first.hashes.size(), 12u);
+  const BootRun second = boot(folder, 12);
+  EXPECT_EQ(second.result, 1);
+  EXPECT_EQ(second.hashes, first.hashes);
+}
+
+TEST(HeadlessBootTest, MissingFixedFileFailsBeforeAnyScreen) {
+  TempDir data;
+  const BootRun run = boot(make_data(data, {"misc.pl8"}), 0);
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(run.out, "File not found - code9.\n");
+  EXPECT_TRUE(run.hashes.empty());
+}
+
+TEST(HeadlessBootTest, MissingViewSheetFailsWithItsMessage) {
+  TempDir data;
+  const BootRun run = boot(make_data(data, {"build1a.pl8"}), 0);
+  EXPECT_EQ(run.result, 2);  // exit code 100
+  EXPECT_EQ(run.out, "\nError loading graphics data - code 3 - file not found.\n");
+}
+
+}  // namespace
+
+
