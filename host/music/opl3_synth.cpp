@@ -259,9 +259,11 @@ static inline INLINE void prepare_operator(OplChip* chip, int n) {
 // this sample, so each step runs as one sweep over the arrays.
 static inline INLINE void prepare_all_operators(OplChip* chip) {
   int16_t* sig = chip->signal;
-  for (int i = 0, count = chip->fb_count; i < count; ++i) {
-    int n = chip->fb_ops[i];
-    sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sig[n] + chip->prev_out[n]) >> chip->fb_shifts[i]);
+  // Outputs stay within +-4095, so the sum of two fits 16 bits; operators without feedback get 0,
+  // and only first operators' feedback values are ever read as modulation.
+  for (int n = 0; n < OPL3_OPERATORS; ++n) {
+    int16_t sum = static_cast<int16_t>(sig[n] + chip->prev_out[n]);
+    sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sum * chip->fb_mul[n]) >> 16);
   }
   std::memcpy(chip->prev_out, sig, sizeof chip->prev_out);
   const uint16_t tremolo = chip->tremolo;
@@ -307,9 +309,9 @@ static inline INLINE void run_operators(OplChip* chip, bool one_by_one, int firs
 
 static inline INLINE int32_t mix_output(const OplChip* chip, int o) {
   const int16_t* sig = chip->signal;
-  const uint8_t* list = chip->mix_list[o];
+  const int16_t* weight = chip->mix_weight[o];
   int32_t sum = 0;
-  for (int i = 0, n = chip->mix_count[o]; i < n; ++i) sum += sig[list[i]];
+  for (int n = 0; n < OPL3_OPERATORS; ++n) sum += sig[n] * weight[n];
   return sum;
 }
 
@@ -324,18 +326,16 @@ static void set_masks(OplChip* chip, OplChannel& ch) {
   }
 }
 
-// Each output's sum as one flat list of operator outputs, so mixing skips silent routes and masks.
+// Each output's sum as one weight per operator output, so mixing is one sweep with no masks.
 static void rebuild_mix_lists(OplChip* chip) {
   for (int n = 0; n < OPL3_OPERATORS; ++n) chip->mod_of[n] = chip->ops[n].mod;
-  for (int o = 0; o < 4; ++o) {
-    uint8_t n = 0;
+  std::memset(chip->mix_weight, 0, sizeof chip->mix_weight);
+  for (int o = 0; o < 4; ++o)
     for (const OplChannel& ch : chip->channels) {
       if (!ch.mask[o]) continue;
       for (uint8_t source : ch.out)
-        if (source != OPL3_SIGNAL_ZERO) chip->mix_list[o][n++] = source;
+        if (source != OPL3_SIGNAL_ZERO) ++chip->mix_weight[o][source];
     }
-    chip->mix_count[o] = n;
-  }
 }
 
 static void route_channel(OplChip* chip, int c);
@@ -646,12 +646,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         }
         // The staged loop computes feedback only where it is on; elsewhere the value is 0.
         chip->signal[OPL3_SIGNAL_FEEDBACK + ch.op[0]] = 0;
-        chip->fb_count = 0;
-        for (const OplChannel& other : chip->channels)
-          if (other.feedback) {
-            chip->fb_ops[chip->fb_count] = other.op[0];
-            chip->fb_shifts[chip->fb_count++] = static_cast<uint8_t>(9 - other.feedback);
-          }
+        chip->fb_mul[ch.op[0]] = static_cast<int16_t>(ch.feedback ? 1 << (7 + ch.feedback) : 0);
         opl3_update_algorithm(chip, c);
       }
       break;

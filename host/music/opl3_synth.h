@@ -68,9 +68,9 @@ struct OplChip {
   alignas(16) int16_t prev_out[OPL3_OPERATORS];    // outputs of the sample before, for feedback
   const uint16_t* wave_codes[OPL3_OPERATORS];      // copies of each operator's wave_code
   uint8_t mod_of[OPL3_OPERATORS];                  // copies of each operator's mod, taken at routing
-  uint8_t fb_ops[OPL3_CHANNELS];                   // first operators of channels with feedback on
-  uint8_t fb_shifts[OPL3_CHANNELS];                // and their shifts, 9 - feedback
-  uint8_t fb_count;
+  // Feedback multiplier of each operator: 2^(7 + feedback) on a channel's first operator with feedback
+  // on, else 0, so (x * multiplier) >> 16 is x >> (9 - feedback) or 0 in one vector sweep.
+  alignas(16) int16_t fb_mul[OPL3_OPERATORS];
   uint64_t unsteady;        // bit n: operator n's envelope must be stepped (its steady flag is 0)
   OplChannel channels[OPL3_CHANNELS];
   int16_t signal[73];       // operator outputs, feedback values, zero
@@ -92,8 +92,8 @@ struct OplChip {
   uint8_t eg_step;          // envelope step of this sample pair
   uint8_t eg_timer_lo;      // the timer's low two bits, kept with the step
   int32_t mix[4];           // mixing sums of outputs A..D
-  uint8_t mix_list[4][OPL3_CHANNELS * 4];  // per output: the signal indices it sums, rebuilt on routing
-  uint8_t mix_count[4];
+  // Per output: how many times each operator's output is summed into it (0..2), rebuilt on routing.
+  alignas(16) int16_t mix_weight[4][OPL3_OPERATORS];
   uint8_t sequential;       // tests: process operators one by one in the chip's order, as rhythm mode does
   int32_t rate_ratio;       // (output rate << 10) / 49716
   int32_t rate_counter;
