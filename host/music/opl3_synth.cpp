@@ -214,7 +214,7 @@ static void update_phase_inc(OplChip* chip, const OplOperator& op) {
 
 // In rhythm mode the hi-hat, snare and cymbal take their phases from shared bits and the noise.
 static inline INLINE void opl3_rhythm_phase(OplChip* chip, int n) {
-  uint16_t& phase_out = chip->phase_out[n];
+  uint32_t& phase_out = chip->phase_out[n];
   uint32_t phase = phase_out;
   uint32_t noise = chip->noise;
   if (n == OP_HIHAT) {
@@ -251,7 +251,7 @@ static inline INLINE void prepare_operator(OplChip* chip, int n) {
   chip->prev_out[n] = static_cast<int16_t>(current);
   chip->eg_att[n] = attenuation(chip, n);
   uint8_t reset = op.steady ? 0 : opl3_envelope_advance(chip, op, chip->channels[op.channel]);
-  chip->phase_out[n] = static_cast<uint16_t>(chip->phase[n] >> 9);
+  chip->phase_out[n] = chip->phase[n] >> 9;
   chip->phase[n] = (reset ? 0 : chip->phase[n]) + chip->phase_inc[n];
 }
 
@@ -267,10 +267,10 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
   }
   std::memcpy(chip->prev_out, sig, sizeof chip->prev_out);
   const uint16_t tremolo = chip->tremolo;
-  // The sum stays below 0x4000, so 16-bit lanes hold it.
+  // The sum stays below 0x4000, so signed 16-bit lanes hold it.
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
-    uint16_t att = static_cast<uint16_t>(chip->eg_level[n] + chip->att_base[n] + (tremolo & chip->trem_mask[n]));
-    chip->eg_att[n] = att > 0x1FF ? uint16_t(0x1FF) : att;
+    int16_t att = static_cast<int16_t>(chip->eg_level[n] + chip->att_base[n] + (tremolo & chip->trem_mask[n]));
+    chip->eg_att[n] = static_cast<uint16_t>(att > 0x1FF ? int16_t(0x1FF) : att);
   }
   uint8_t resets[OPL3_OPERATORS];
   int reset_count = 0;
@@ -280,7 +280,7 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
     if (opl3_envelope_advance(chip, op, chip->channels[op.channel])) resets[reset_count++] = static_cast<uint8_t>(n);
   }
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
-    chip->phase_out[n] = static_cast<uint16_t>(chip->phase[n] >> 9);
+    chip->phase_out[n] = chip->phase[n] >> 9;
     chip->phase[n] += chip->phase_inc[n];
   }
   for (int i = 0; i < reset_count; ++i) chip->phase[resets[i]] = chip->phase_inc[resets[i]];
@@ -288,7 +288,7 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
 
 static inline INLINE void output_operator(OplChip* chip, int n) {
   int16_t* sig = chip->signal;
-  sig[n] = wave_output(chip->wave_codes[n], static_cast<uint16_t>(chip->phase_out[n] + sig[chip->mod_of[n]]), chip->eg_att[n]);
+  sig[n] = wave_output(chip->wave_codes[n], chip->phase_out[n] + static_cast<uint32_t>(sig[chip->mod_of[n]]), chip->eg_att[n]);
 }
 
 // The chip's own order, one operator at a time, for rhythm mode where phases and noise interlock.
@@ -308,10 +308,11 @@ static inline INLINE void run_operators(OplChip* chip, bool one_by_one, int firs
 }
 
 static inline INLINE int32_t mix_output(const OplChip* chip, int o) {
+  if (!chip->mix_on[o]) return 0;
   const int16_t* sig = chip->signal;
   const int16_t* weight = chip->mix_weight[o];
   int32_t sum = 0;
-  for (int n = 0; n < OPL3_OPERATORS; ++n) sum += sig[n] * weight[n];
+  for (int n = 0; n < OPL3_OPERATORS + 4; ++n) sum += sig[n] * weight[n];
   return sum;
 }
 
@@ -330,12 +331,14 @@ static void set_masks(OplChip* chip, OplChannel& ch) {
 static void rebuild_mix_lists(OplChip* chip) {
   for (int n = 0; n < OPL3_OPERATORS; ++n) chip->mod_of[n] = chip->ops[n].mod;
   std::memset(chip->mix_weight, 0, sizeof chip->mix_weight);
-  for (int o = 0; o < 4; ++o)
+  for (int o = 0; o < 4; ++o) {
+    chip->mix_on[o] = 0;
     for (const OplChannel& ch : chip->channels) {
       if (!ch.mask[o]) continue;
       for (uint8_t source : ch.out)
-        if (source != OPL3_SIGNAL_ZERO) ++chip->mix_weight[o][source];
+        if (source != OPL3_SIGNAL_ZERO) ++chip->mix_weight[o][source], chip->mix_on[o] = 1;
     }
+  }
 }
 
 static void route_channel(OplChip* chip, int c);

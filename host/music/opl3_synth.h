@@ -60,7 +60,7 @@ struct OplChip {
   // Per-operator values the sample loop sweeps every sample, as plain arrays so the sweeps vectorise.
   alignas(16) uint32_t phase[OPL3_OPERATORS];      // phase accumulators
   alignas(16) uint32_t phase_inc[OPL3_OPERATORS];  // accumulator steps, vibrato included
-  alignas(16) uint16_t phase_out[OPL3_OPERATORS];  // phase of this sample, bits 9..0 used
+  alignas(16) uint32_t phase_out[OPL3_OPERATORS];  // phase of this sample, bits 9..0 used
   alignas(16) uint16_t eg_level[OPL3_OPERATORS];   // envelope level: 9 bits, 0 loudest, 0x1FF silent
   alignas(16) uint16_t eg_att[OPL3_OPERATORS];     // level + total level + key scaling + tremolo, at most 0x1FF
   alignas(16) uint16_t att_base[OPL3_OPERATORS];   // 4 x total level + scaled key-scale level
@@ -93,7 +93,9 @@ struct OplChip {
   uint8_t eg_timer_lo;      // the timer's low two bits, kept with the step
   int32_t mix[4];           // mixing sums of outputs A..D
   // Per output: how many times each operator's output is summed into it (0..2), rebuilt on routing.
-  alignas(16) int16_t mix_weight[4][OPL3_OPERATORS];
+  // Padded to whole vectors: the extra weights stay 0 (they face the first feedback values).
+  alignas(16) int16_t mix_weight[4][OPL3_OPERATORS + 4];
+  uint8_t mix_on[4];        // the output has a weight that is not 0; else its sum is 0
   uint8_t sequential;       // tests: process operators one by one in the chip's order, as rhythm mode does
   int32_t rate_ratio;       // (output rate << 10) / 49716
   int32_t rate_counter;
