@@ -658,7 +658,8 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
   }
 }
 
-void opl3_generate(OplChip* chip, int16_t out[4]) {
+// One native sample; compiled twice below, for the baseline and for AVX2, with identical results.
+static inline INLINE void generate_sample(OplChip* chip, int16_t out[4]) {
   out[1] = clip16(chip->mix[1]);
   out[3] = clip16(chip->mix[3]);
 
@@ -728,23 +729,58 @@ static inline INLINE int16_t interpolate(const OplChip* chip, int32_t previous, 
 static inline INLINE void advance_native(OplChip* chip) {
   while (chip->rate_counter >= chip->rate_ratio) {
     std::memcpy(chip->prev_sample, chip->last_sample, sizeof chip->prev_sample);
-    opl3_generate(chip, chip->last_sample);
+    generate_sample(chip, chip->last_sample);
     chip->rate_counter -= chip->rate_ratio;
   }
 }
 
-void opl3_generate_resampled(OplChip* chip, int16_t out[4]) {
-  advance_native(chip);
-  for (int i = 0; i < 4; ++i) out[i] = interpolate(chip, chip->prev_sample[i], chip->last_sample[i], chip->rate_counter);
-  chip->rate_counter += 1024;
-}
-
 // The same as opl3_generate_resampled per frame, interpolating only the two outputs kept.
-void opl3_generate_stream(OplChip* chip, int16_t* frames, int32_t count) {
+static inline INLINE void generate_frames(OplChip* chip, int16_t* frames, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     advance_native(chip);
     frames[2 * i] = interpolate(chip, chip->prev_sample[0], chip->last_sample[0], chip->rate_counter);
     frames[2 * i + 1] = interpolate(chip, chip->prev_sample[1], chip->last_sample[1], chip->rate_counter);
     chip->rate_counter += 1024;
   }
+}
+
+// The per-operator sweeps gain from wider lanes; the arithmetic is integer, so both builds agree bit
+// for bit.
+static void generate_sample_base(OplChip* chip, int16_t out[4]) { generate_sample(chip, out); }
+static void generate_frames_base(OplChip* chip, int16_t* frames, int32_t count) { generate_frames(chip, frames, count); }
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) static void generate_sample_avx2(OplChip* chip, int16_t out[4]) {
+  generate_sample(chip, out);
+}
+__attribute__((target("avx2"))) static void generate_frames_avx2(OplChip* chip, int16_t* frames, int32_t count) {
+  generate_frames(chip, frames, count);
+}
+static const bool HAS_AVX2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+static void generate_sample_avx2(OplChip* chip, int16_t out[4]) { generate_sample(chip, out); }
+static void generate_frames_avx2(OplChip* chip, int16_t* frames, int32_t count) { generate_frames(chip, frames, count); }
+static const bool HAS_AVX2 = false;
+#endif
+
+void opl3_generate(OplChip* chip, int16_t out[4]) {
+  if (HAS_AVX2 && !chip->baseline) generate_sample_avx2(chip, out);
+  else generate_sample_base(chip, out);
+}
+
+void opl3_generate_resampled(OplChip* chip, int16_t out[4]) {
+  while (chip->rate_counter >= chip->rate_ratio) {
+    std::memcpy(chip->prev_sample, chip->last_sample, sizeof chip->prev_sample);
+    opl3_generate(chip, chip->last_sample);
+    chip->rate_counter -= chip->rate_ratio;
+  }
+  for (int i = 0; i < 4; ++i) out[i] = interpolate(chip, chip->prev_sample[i], chip->last_sample[i], chip->rate_counter);
+  chip->rate_counter += 1024;
+}
+
+void opl3_generate_stream(OplChip* chip, int16_t* frames, int32_t count) {
+  if (HAS_AVX2 && !chip->baseline) generate_frames_avx2(chip, frames, count);
+  else generate_frames_base(chip, frames, count);
 }

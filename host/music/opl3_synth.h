@@ -97,6 +97,7 @@ struct OplChip {
   alignas(16) int16_t mix_weight[4][OPL3_OPERATORS + 4];
   uint8_t mix_on[4];        // the output has a weight that is not 0; else its sum is 0
   uint8_t sequential;       // tests: process operators one by one in the chip's order, as rhythm mode does
+  uint8_t baseline;         // tests: run the baseline build of the sample loop even where AVX2 is present
   int32_t rate_ratio;       // (output rate << 10) / 49716
   int32_t rate_counter;
   uint64_t ratio_magic;     // exact division by the ratio as a multiply and a shift (0: divide)

@@ -408,48 +408,53 @@ uint64_t fnv1a(uint64_t h, int16_t v) {
 }
 
 // The emulation's output is pinned bit for bit: any change to the sample loop must keep these hashes,
-// for the native samples (all four outputs) and for the resampled stereo stream.
+// for the native samples (all four outputs) and for the resampled stereo stream, in both builds of
+// the loop (the AVX2 one runs only where the processor has it).
 TEST(Opl3Chip, MixedStreamRendersTheRecordedOutput) {
-  struct Case {
-    uint32_t seed;
-    uint64_t native_hash;
-    uint64_t stream_hash;
-  };
-  const Case cases[] = {
-      {1, 0x03895a824ee4af98ull, 0xb9dacac47da14e43ull},
-      {77, 0x421ffa1c1fb68b0full, 0x4eea9e218f97c99full},
-  };
-  for (const Case& k : cases) {
-    int length = 0;
-    std::vector<TimedWrite> stream = mixed_stream(k.seed, &length);
-    Chip native, resampled(44100);
-    uint64_t h_native = 0xCBF29CE484222325ull, h_stream = 0xCBF29CE484222325ull;
-    int64_t energy = 0;
-    int rhythm_samples = 0;
-    size_t next = 0;
-    int16_t s[4];
-    std::vector<int16_t> frames;
-    for (int i = 0; i < length; ++i) {
-      for (; next < stream.size() && stream[next].at == i; ++next) {
-        native.w(stream[next].reg, stream[next].value);
-        resampled.w(stream[next].reg, stream[next].value);
+  for (uint8_t baseline : {0, 1}) {
+    SCOPED_TRACE(baseline ? "baseline build" : "default build");
+    struct Case {
+      uint32_t seed;
+      uint64_t native_hash;
+      uint64_t stream_hash;
+    };
+    const Case cases[] = {
+        {1, 0x03895a824ee4af98ull, 0xb9dacac47da14e43ull},
+        {77, 0x421ffa1c1fb68b0full, 0x4eea9e218f97c99full},
+    };
+    for (const Case& k : cases) {
+      int length = 0;
+      std::vector<TimedWrite> stream = mixed_stream(k.seed, &length);
+      Chip native, resampled(44100);
+      native.chip->baseline = resampled.chip->baseline = baseline;
+      uint64_t h_native = 0xCBF29CE484222325ull, h_stream = 0xCBF29CE484222325ull;
+      int64_t energy = 0;
+      int rhythm_samples = 0;
+      size_t next = 0;
+      int16_t s[4];
+      std::vector<int16_t> frames;
+      for (int i = 0; i < length; ++i) {
+        for (; next < stream.size() && stream[next].at == i; ++next) {
+          native.w(stream[next].reg, stream[next].value);
+          resampled.w(stream[next].reg, stream[next].value);
+        }
+        opl3_generate(native.chip.get(), s);
+        for (int16_t v : s) h_native = fnv1a(h_native, v);
+        energy += std::abs(s[0]) + std::abs(s[1]) + std::abs(s[2]) + std::abs(s[3]);
+        rhythm_samples += (native.chip->rhythm & 0x20) != 0;
+        // The resampled chip renders in uneven blocks between writes.
+        if (i % 97 == 0) {
+          int n = 1 + i % 13;
+          frames.resize(2 * static_cast<size_t>(n));
+          opl3_generate_stream(resampled.chip.get(), frames.data(), n);
+          for (int16_t v : frames) h_stream = fnv1a(h_stream, v);
+        }
       }
-      opl3_generate(native.chip.get(), s);
-      for (int16_t v : s) h_native = fnv1a(h_native, v);
-      energy += std::abs(s[0]) + std::abs(s[1]) + std::abs(s[2]) + std::abs(s[3]);
-      rhythm_samples += (native.chip->rhythm & 0x20) != 0;
-      // The resampled chip renders in uneven blocks between writes.
-      if (i % 97 == 0) {
-        int n = 1 + i % 13;
-        frames.resize(2 * static_cast<size_t>(n));
-        opl3_generate_stream(resampled.chip.get(), frames.data(), n);
-        for (int16_t v : frames) h_stream = fnv1a(h_stream, v);
-      }
+      EXPECT_GT(energy, 10000000) << "seed " << k.seed;
+      EXPECT_GT(rhythm_samples, length / 10) << "seed " << k.seed;
+      EXPECT_EQ(h_native, k.native_hash) << "seed " << k.seed << std::hex << " got 0x" << h_native;
+      EXPECT_EQ(h_stream, k.stream_hash) << "seed " << k.seed << std::hex << " got 0x" << h_stream;
     }
-    EXPECT_GT(energy, 10000000) << "seed " << k.seed;
-    EXPECT_GT(rhythm_samples, length / 10) << "seed " << k.seed;
-    EXPECT_EQ(h_native, k.native_hash) << "seed " << k.seed << std::hex << " got 0x" << h_native;
-    EXPECT_EQ(h_stream, k.stream_hash) << "seed " << k.seed << std::hex << " got 0x" << h_stream;
   }
 }
 
