@@ -4,16 +4,16 @@
 
 #include <cstring>
 
-#include "game/gfx/fade_clock.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/input_poll.h"
 #include "game/services.h"
+#include "host/clock.h"
 
 uint8_t game_palette[PALETTE_BYTES] = {};
 
 namespace {
 
-constexpr int32_t FADE_STEP_MS = 5;
+constexpr uint64_t FADE_STEP_MS = 5;
 constexpr int32_t FADE_MAX_STEPS = 300;
 
 // Sends entries first..last of palette. current_palette is written here as well, so the
@@ -69,10 +69,10 @@ int32_t fade_palette_to(const uint8_t* target) {
     steps = s + 1;
     poll_input();
     if (left_pressed != 0 || right_pressed != 0) no_wait = true;
-    int32_t waited = fade_clock_elapsed_ms();
+    uint64_t waited = clock_take_elapsed_ms();
     while (waited < (no_wait ? 0 : FADE_STEP_MS)) {
-      if (!fade_clock_wait_tick()) break;
-      waited += fade_clock_elapsed_ms();
+      if (!clock_wait_tick()) break;
+      waited += clock_take_elapsed_ms();
     }
     bool changed = false;
     for (int32_t i = 0; i < PALETTE_BYTES; ++i) {

@@ -32,8 +32,6 @@ struct AudioBackend {
   int32_t (*flush)(AudioStream* stream);
   int64_t (*queued_bytes)(AudioStream* stream);        // bytes not yet played, in the source format
   int32_t (*set_gain)(AudioStream* stream, float gain);
-  uint64_t (*ticks_ms)();                              // the clock the end-time estimates use
-  void (*delay_ms)(uint32_t ms);                       // the tone player's wait
 };
 
 // Bytes per second of a spec: rate x bytes per sample x channels; 0 for a nonsense spec.

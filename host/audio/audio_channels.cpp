@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/audio/wav_image.h"
+#include "host/clock.h"
 #include "host/sdl/audio.h"
 
 uint32_t audio_device = 0;
@@ -47,8 +48,6 @@ void audio_set_backend(const AudioBackend* replacement) {
   backend = replacement;
 }
 
-const AudioBackend* audio_backend() { return &be(); }
-uint64_t audio_now_ms() { return be().ticks_ms(); }
 
 int32_t audio_open(int32_t count) {
   if (count <= 0) return 0;
@@ -131,7 +130,7 @@ int32_t audio_put(int32_t channel, const AudioSpec& spec, const void* data, int6
   }
   const int64_t total = bytes * n;  // at most 2^31 x 2^31: fits 64 bits
   const uint64_t duration = static_cast<uint64_t>((static_cast<__int128>(total) * 1000 + bps - 1) / bps);
-  const uint64_t now = audio_now_ms();
+  const uint64_t now = host_get_ticks();
   slot.end_time = (slot.end_time > now ? slot.end_time : now) + duration;
   return 1;
 }
@@ -161,7 +160,7 @@ void audio_pause(int32_t channel) {
   AudioSlot& slot = audio_slots[channel];
   if (!slot.stream || slot.paused) return;
   be().unbind_stream(slot.stream);
-  slot.pause_time = audio_now_ms();
+  slot.pause_time = host_get_ticks();
   slot.paused = 1;
 }
 
@@ -170,7 +169,7 @@ void audio_resume(int32_t channel) {
   AudioSlot& slot = audio_slots[channel];
   if (!slot.stream || !slot.paused) return;
   if (!be().bind_stream(audio_device, slot.stream)) return;
-  slot.end_time += audio_now_ms() - slot.pause_time;
+  slot.end_time += host_get_ticks() - slot.pause_time;
   slot.pause_time = 0;
   slot.paused = 0;
 }
@@ -190,7 +189,7 @@ int32_t audio_is_playing(int32_t channel) {
   AudioSlot& slot = audio_slots[channel];
   if (!slot.stream) return 0;
   if (slot.paused) return 1;
-  if (audio_now_ms() < slot.end_time) return 1;
+  if (host_get_ticks() < slot.end_time) return 1;
   audio_release_slot(channel);
   return 0;
 }

@@ -20,7 +20,7 @@ constexpr int32_t AUDIO_CHANNEL_OTHER_MUSIC = 10;
 struct AudioSlot {
   AudioStream* stream;  // null while the channel is idle
   AudioSpec spec;       // what the stream accepts; meaningful only with a stream
-  uint64_t end_time;    // ms: when what was queued so far will have played
+  uint64_t end_time;    // ms of host_get_ticks: when what was queued so far will have played
   uint64_t pause_time;  // ms: when the channel was paused, 0 when it is not
   float gain;           // >= 0; 1.0 when the slot is made, kept when the stream goes
   int32_t paused;       // 1 while paused
@@ -31,11 +31,9 @@ extern AudioSlot* audio_slots;    // audio_slot_count entries
 extern int32_t audio_slot_count;
 extern float audio_master_gain;   // multiplies every channel's gain (1.0)
 
-// Called by the tests to run on a fake device and clock; null restores the SDL adapter.
-// Only while the device is closed.
+// Called by the tests to run on a fake device; null restores the SDL adapter. Only while the
+// device is closed.
 void audio_set_backend(const AudioBackend* backend);
-const AudioBackend* audio_backend();  // the sound driver's clock and wait, the tests
-uint64_t audio_now_ms();              // the clock of the end-time estimates
 
 // Every call below with a channel outside 0 .. audio_slot_count - 1 does nothing and returns 0.
 int32_t audio_open(int32_t count);  // the sound driver, films, recorded music: at least count channels

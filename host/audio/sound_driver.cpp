@@ -3,12 +3,15 @@
 #include "host/audio/sound_driver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "host/audio/asset_access.h"
 #include "host/audio/audio_channels.h"
 #include "host/audio/sound_flags.h"
+#include "host/clock.h"
+#include "host/engine.h"
 #include "host/music/music_player.h"
 #include "host/music/recorded_music.h"
 #include "host/music/xmidi_sequencer.h"
@@ -27,6 +30,12 @@ int32_t voice_clip_paused = 0;
 namespace {
 
 constexpr int64_t RIFF_MAX_LENGTH = SAMPLE_MAX_BYTES - 8;
+
+// A whole game file from read_whole_asset, freed when it goes.
+struct FreeAsset {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+using AssetBuffer = std::unique_ptr<uint8_t, FreeAsset>;
 
 SampleSlot* sample_slot(int32_t h) { return h >= 1 && h <= SAMPLE_HANDLES ? &sample_slots[h - 1] : nullptr; }
 
@@ -198,10 +207,11 @@ int32_t music_output_open(int32_t* ready) {
     return 0;
   }
   music_player = music_player_create(44100);
-  std::vector<uint8_t> bank;
-  const bool found = sound_asset_read_whole("pellax.opl", &bank) || sound_asset_read_whole("pellax.ad", &bank);
-  if (music_player && found &&
-      music_player_load_bank(music_player, bank.data(), static_cast<int64_t>(bank.size())) > 0) {
+  size_t bank_size = 0;
+  AssetBuffer bank(read_whole_asset("pellax.opl", &bank_size));
+  if (!bank) bank.reset(read_whole_asset("pellax.ad", &bank_size));
+  const bool found = bank != nullptr;
+  if (music_player && found && music_player_load_bank(music_player, bank.get(), static_cast<int64_t>(bank_size)) > 0) {
     recmusic_note_bank_unusable(0);
     if (ready) *ready = 1;
     return 0;
@@ -246,9 +256,11 @@ void music_pump() {
 
 void voice_clip_play(const char* file) {
   if (!sound_enabled || !speech_enabled || !digital_ready || voice_clip_playing || !file || !*file) return;
-  std::vector<uint8_t> clip;
-  if (!sound_asset_read_whole(file, &clip)) return;
-  if (!audio_play_u8(AUDIO_CHANNEL_SPEECH, clip.data(), static_cast<int64_t>(clip.size()), 22050, 1, 1)) return;
+  size_t size = 0;
+  const AssetBuffer clip(read_whole_asset(file, &size));
+  if (!clip) return;
+  // The stream keeps its own copy, so the clip's buffer goes either way.
+  if (!audio_play_u8(AUDIO_CHANNEL_SPEECH, clip.get(), static_cast<int64_t>(size), 22050, 1, 1)) return;
   std::snprintf(voice_clip_name, sizeof voice_clip_name, "%s", file);
   voice_clip_playing = 1;
   voice_clip_paused = 0;
@@ -267,7 +279,7 @@ void play_tone(int32_t hz, int32_t ms) {
   std::vector<uint8_t> wave(static_cast<size_t>(n));
   for (int64_t i = 0; i < n; ++i) wave[i] = (i * 2 * hz / 22050) % 2 ? 176 : 80;
   audio_play_u8(AUDIO_CHANNEL_TONES, wave.data(), n, 22050, 1, 1);
-  audio_backend()->delay_ms(static_cast<uint32_t>(ms));
+  host_delay(static_cast<uint32_t>(ms));  // the engine thread waits out the tone
 }
 
 void audio_service() {

@@ -270,6 +270,13 @@ void launcher_close() {
 
 int launcher_iterate() {
   if (!launcher.open) return 2;
+  // Files dropped while an import or the file dialog runs are dropped here, before this frame
+  // can end the busy state, so a drop made during an import is never taken as a new source.
+  if (launcher.state != LAUNCHER_IDLE) {
+    char discard[LAUNCHER_PATH_MAX];
+    while (launcher_window_take_drop(discard, sizeof discard)) {
+    }
+  }
   if (launcher.state == LAUNCHER_IMPORT) {
     bool done;
     {
@@ -291,11 +298,6 @@ int launcher_iterate() {
       launcher_choose_source(dropped);
     }
     if (launcher.state == LAUNCHER_IDLE) launcher_scan_drives();
-  }
-  {
-    char discard[LAUNCHER_PATH_MAX];
-    while (launcher.state != LAUNCHER_IDLE && launcher_window_take_drop(discard, sizeof discard)) {
-    }
   }
   if (launcher.result) return launcher.result;
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/audio/asset_access.h"
+#include "host/asset_view.h"
 #include "host/audio/audio_channels.h"
 #include "host/audio/sound_flags.h"
 
@@ -24,7 +24,7 @@ int32_t bank_unusable = 0;
 
 int32_t channel_of(int32_t s) { return AUDIO_CHANNEL_CITY_MUSIC + s; }
 
-bool exists(const char* name) { return sound_asset_size(name) > 0; }
+bool exists(const char* name) { return host_get_asset_size(name) > 0; }
 
 void city_file(char* out, int32_t track) { std::snprintf(out, 16, "citypro%d.raw", track); }
 
@@ -69,7 +69,7 @@ void pump_stream(int32_t s) {
       } else if (s == 0) {
         recmusic_city_track = (recmusic_city_track + 1) % 3;
         city_file(m.name, recmusic_city_track);
-        m.size = sound_asset_size(m.name);
+        m.size = host_get_asset_size(m.name);
         m.offset = 0;
         if (m.size == 0) return end_stream(s);
       } else {
@@ -78,7 +78,7 @@ void pump_stream(int32_t s) {
     }
     const uint64_t left = m.size - m.offset;
     const size_t want = left < RECMUSIC_CHUNK_BYTES ? static_cast<size_t>(left) : RECMUSIC_CHUNK_BYTES;
-    const size_t n = sound_asset_read(m.name, recmusic_chunk, want, m.offset);
+    const size_t n = host_read_asset(m.name, recmusic_chunk, want, m.offset);
     if (n == 0 || !audio_queue_pcm(channel_of(s), recmusic_chunk, static_cast<int64_t>(n), 22050, 1, 8, 0))
       return end_stream(s);
     m.offset += n;
@@ -111,7 +111,7 @@ int32_t recmusic_available() {
 
 int32_t recmusic_start(int32_t s, const char* file, int32_t loop) {
   if (s < 0 || s > 1 || !file) return 0;
-  const uint64_t size = sound_asset_size(file);
+  const uint64_t size = host_get_asset_size(file);
   end_stream(s);
   if (size == 0 || !audio_open(AUDIO_CHANNEL_COUNT)) return 0;
   MusicStream& m = music_streams[s];

@@ -155,15 +155,12 @@ int32_t sdl_set_audio_stream_gain(AudioStream* stream, float gain) {
   return 1;
 }
 
-uint64_t sdl_get_ticks() { return SDL_GetTicks64(); }
-void sdl_delay(uint32_t ms) { SDL_Delay(ms); }
-
 const AudioBackend* sdl_audio_backend() {
   static const AudioBackend backend = {
       sdl_init_audio,           sdl_quit_audio,           sdl_open_audio_device,      sdl_close_audio_device,
       sdl_resume_audio_device,  sdl_create_audio_stream,  sdl_destroy_audio_stream,   sdl_bind_audio_stream,
       sdl_unbind_audio_stream,  sdl_put_audio_stream_data, sdl_flush_audio_stream,    sdl_get_audio_stream_queued,
-      sdl_set_audio_stream_gain, sdl_get_ticks,           sdl_delay,
+      sdl_set_audio_stream_gain,
   };
   return &backend;
 }

@@ -27,5 +27,3 @@ int32_t sdl_flush_audio_stream(AudioStream* stream);
 // Bytes put and not yet mixed, counted in the stream's source format.
 int64_t sdl_get_audio_stream_queued(AudioStream* stream);
 int32_t sdl_set_audio_stream_gain(AudioStream* stream, float gain);
-uint64_t sdl_get_ticks();
-void sdl_delay(uint32_t ms);

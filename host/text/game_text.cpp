@@ -12,29 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "host/asset_view.h"
 #include "host/text/cp437.h"
 #include "host/text/po_reader.h"
 #include "host/text/text_images.h"
-
-// The asset view belongs to the host; while it is not part of the build, no player file is seen.
-#if __has_include("host/asset_view.h")
-#include "host/asset_view.h"
-#define PELLAX_HAVE_ASSET_VIEW 1
-#endif
 
 namespace {
 
 constexpr int32_t DETECT_READ_BYTES = 1024;
 constexpr size_t NAME_MAX_CHARS = 47;
-
-size_t read_through_asset_view(const char* name, void* buffer, size_t length, uint64_t offset) {
-#ifdef PELLAX_HAVE_ASSET_VIEW
-  return host_read_asset(name, buffer, length, offset);
-#else
-  (void)name, (void)buffer, (void)length, (void)offset;
-  return 0;
-#endif
-}
 
 // Everything below is guarded by state_mutex: the main thread lists and selects languages
 // while the engine thread is not running, the engine thread builds and reads the images.
@@ -42,7 +28,7 @@ std::mutex state_mutex;
 
 const BuiltinCatalogue* test_catalogues = nullptr;  // null: the compiled-in ones
 int32_t test_catalogue_count = 0;
-GametextAssetReader asset_reader = read_through_asset_view;
+GametextAssetReader asset_reader = host_read_asset;
 
 LanguageEntry languages[MAX_LANGUAGES];
 int32_t language_catalogue[MAX_LANGUAGES];  // index into catalogues of each language
@@ -284,7 +270,7 @@ void gametext_use_catalogues(const BuiltinCatalogue* table, int32_t count) {
 
 void gametext_set_asset_reader(GametextAssetReader reader) {
   std::lock_guard lock(state_mutex);
-  asset_reader = reader != nullptr ? reader : read_through_asset_view;
+  asset_reader = reader != nullptr ? reader : host_read_asset;
   detection_cached = false;
   drop_images();
 }

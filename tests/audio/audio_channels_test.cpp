@@ -18,7 +18,7 @@ class AudioChannels : public ::testing::Test {
     install_fake_audio();
     ASSERT_EQ(audio_open(11), 1);
   }
-  void TearDown() override { audio_close(); }
+  void TearDown() override { remove_fake_audio(); }
   std::vector<uint8_t> second_ = std::vector<uint8_t>(22050, 128);  // 1 s of 8-bit mono at 22050 Hz
 };
 

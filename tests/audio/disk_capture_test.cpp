@@ -14,10 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "host/audio/asset_access.h"
+#include "host/asset_view.h"
 #include "host/audio/audio_channels.h"
 #include "host/audio/sound_driver.h"
 #include "host/audio/sound_flags.h"
+#include "host/clock.h"
 #include "host/music/recorded_music.h"
 #include "tests/audio/fake_audio.h"
 
@@ -59,9 +60,10 @@ TEST(DiskCapture, EffectAndFmMusicReachTheDevice) {
 
   audio_close();
   audio_set_backend(nullptr);
+  host_set_time_source(nullptr);  // the real device plays in real time
   reset_sound_flags();
   reset_recorded_music();
-  sound_asset_set_folder(data.path.c_str());
+  ASSERT_TRUE(host_setup_roots(data.path.c_str()));
   sound_driver_startup();
   int32_t ready = 0;
   ASSERT_EQ(digital_output_open(&ready), 0) << "the disk audio driver did not open";
@@ -95,7 +97,7 @@ TEST(DiskCapture, EffectAndFmMusicReachTheDevice) {
   EXPECT_LE(most_queued, 100u + 47u);
   EXPECT_EQ(audio_is_playing(0), 0);  // the effect's end time has passed
   sound_driver_shutdown();
-  sound_asset_set_folder(nullptr);
+  host_setup_roots(nullptr);
   unsetenv("SDL_AUDIODRIVER");
 
   const std::vector<float> out = read_floats(capture);

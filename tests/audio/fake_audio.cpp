@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "host/audio/audio_channels.h"
+#include "host/clock.h"
 
 FakeAudio fake_audio;
 
@@ -64,11 +65,19 @@ const AudioBackend fake_backend = {
       fake(stream)->gain = gain;
       return 1;
     },
-    [] { return fake_audio.now; },
-    [](uint32_t ms) {
+};
+
+// The host's clock reads the fake device's, and a host wait plays the device up to its deadline.
+const HostTimeSource fake_time = {
+    [](void*) { return fake_audio.now; },
+    [](void*) { return int64_t{1700000000}; },
+    [](void*, uint64_t deadline) {
+      if (deadline <= fake_audio.now) return;
+      const uint64_t ms = deadline - fake_audio.now;
       fake_audio.delayed_ms += ms;
       fake_audio.advance(ms);
     },
+    nullptr,
 };
 
 }  // namespace
@@ -90,7 +99,16 @@ void install_fake_audio() {
   for (FakeStream* s : fake_audio.live) delete s;
   fake_audio = FakeAudio{};
   audio_set_backend(&fake_backend);
+  host_set_time_source(&fake_time);
   audio_master_gain = 1.0f;
+}
+
+void remove_fake_audio() {
+  audio_close();
+  for (FakeStream* s : fake_audio.live) delete s;
+  fake_audio.live.clear();
+  audio_set_backend(nullptr);
+  host_set_time_source(nullptr);
 }
 
 FakeStream* fake_stream_of(int32_t channel) {

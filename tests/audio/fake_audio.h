@@ -28,15 +28,18 @@ struct FakeAudio {
   // The last stream ever made for a channel's spec is found by what it holds, so tests keep
   // every stream's history even after it is destroyed.
   std::vector<std::vector<uint8_t>> destroyed_history;
-  uint64_t delayed_ms = 0;
+  uint64_t delayed_ms = 0;          // virtual time the host's waits took (the tone player's)
 
   void advance(uint64_t ms);  // plays every bound stream for ms
 };
 
 extern FakeAudio fake_audio;
 
-// Installs the fake (fresh state) on the audio channels; closes any open device first.
+// Installs the fake (fresh state) on the audio channels and its clock as the host's time
+// source; closes any open device first.
 void install_fake_audio();
+// Closes the device and puts the SDL adapter and the machine's clock back.
+void remove_fake_audio();
 FakeStream* fake_stream_of(int32_t channel);  // the stream behind a channel, or null
 
 // A WAV image of 8-bit mono PCM (riff_length overrides the RIFF length field when >= 0).

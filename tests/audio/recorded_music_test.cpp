@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/audio/asset_access.h"
+#include "host/asset_view.h"
 #include "host/audio/audio_channels.h"
 #include "host/audio/sound_flags.h"
 #include "tests/audio/fake_audio.h"
@@ -20,12 +20,12 @@ class RecordedMusic : public ::testing::Test {
     install_fake_audio();
     reset_sound_flags();
     reset_recorded_music();
-    sound_asset_set_folder(dir_.path.c_str());
+    ASSERT_TRUE(host_setup_roots(dir_.path.c_str()));
   }
   void TearDown() override {
     recmusic_stop_all();
-    audio_close();
-    sound_asset_set_folder(nullptr);
+    remove_fake_audio();
+    host_setup_roots(nullptr);
   }
   // A track of n bytes, every byte the same value so the tests can tell tracks apart.
   void track(const char* name, size_t n, uint8_t value) { dir_.write(name, std::vector<uint8_t>(n, value)); }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/sound/tones.h"
-#include "host/audio/asset_access.h"
+#include "host/asset_view.h"
 #include "host/audio/audio_channels.h"
 #include "host/audio/sound_flags.h"
 #include "host/music/recorded_music.h"
@@ -41,7 +41,7 @@ class SoundDriver : public ::testing::Test {
     install_fake_audio();
     reset_sound_flags();
     reset_recorded_music();
-    sound_asset_set_folder(folder_.path.c_str());
+    ASSERT_TRUE(host_setup_roots(folder_.path.c_str()));
     sound_driver_startup();
     int32_t ready = 0;
     ASSERT_EQ(digital_output_open(&ready), 0);
@@ -50,7 +50,8 @@ class SoundDriver : public ::testing::Test {
   }
   void TearDown() override {
     sound_driver_shutdown();
-    sound_asset_set_folder(nullptr);
+    remove_fake_audio();
+    host_setup_roots(nullptr);
   }
   void use_mkdata_files(std::initializer_list<const char*> names) {
     for (const char* name : names) folder_.write(name, read_bytes(Data::folder() + "/" + name));
@@ -240,7 +241,7 @@ TEST_F(SoundDriver, MusicStartUpFallsBack) {
   };
   for (const Case& c : cases) {
     AudioTempDir dir;
-    sound_asset_set_folder(dir.path.c_str());
+    ASSERT_TRUE(host_setup_roots(dir.path.c_str()));
     dir.write("cityprov.xmi", read_bytes(Data::folder() + "/cityprov.xmi"));
     if (c.bank) dir.write("pellax.opl", read_bytes(Data::folder() + "/pellax.opl"));
     if (c.bad_bank) dir.write("PELLAX.AD", std::vector<uint8_t>(64, 0x33));
@@ -258,7 +259,7 @@ TEST_F(SoundDriver, MusicStartUpFallsBack) {
     EXPECT_EQ(recmusic_available(), c.recorded_in_use) << c.what;
     EXPECT_EQ(err, c.result ? "could not load the Miles OPL bank (PELLAX.OPL or PELLAX.AD)\n" : "") << c.what;
   }
-  sound_asset_set_folder(folder_.path.c_str());
+  ASSERT_TRUE(host_setup_roots(folder_.path.c_str()));
 }
 
 TEST_F(SoundDriver, NoDeviceSwitchesSoundAndMusicOff) {

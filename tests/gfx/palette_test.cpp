@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "game/gfx/graphics.h"
 #include "game/services.h"
+#include "host/clock.h"
+#include "host/input.h"
+#include "host/sdl/events.h"
 #include "tests/support/golden.h"
+#include "tests/support/host_harness.h"
 
 namespace {
 
@@ -71,7 +76,44 @@ TEST_F(PaletteTest, FireGlowClimbsAndRestarts) {
   }
 }
 
-TEST_F(PaletteTest, FadeToTheSamePaletteTakesOneStep) {
+// The fades pace themselves on the game clock: a headless host on virtual time, whose clock
+// starts with the test.
+class PaletteFadeTest : public PaletteTest {
+ protected:
+  void SetUp() override {
+    PaletteTest::SetUp();
+    host_ = std::make_unique<HostHarness>();
+    ASSERT_TRUE(host_->started());
+    clock_init();
+    start_ = host_->clock().now();
+  }
+  void TearDown() override {
+    host_.reset();
+    PaletteTest::TearDown();
+  }
+  uint64_t virtual_ms() const { return host_->clock().now() - start_; }
+  // From black to 20 in every component: 20 rising steps and one that finds nothing to do.
+  int32_t fade_up_from_black() {
+    std::memset(current_palette, 0, PALETTE_BYTES);
+    uint8_t target[PALETTE_BYTES];
+    std::memset(target, 20, sizeof target);
+    const int32_t steps = fade_palette_to(target);
+    EXPECT_EQ(std::memcmp(current_palette + 3, target + 3, PALETTE_BYTES - 3), 0);
+    return steps;
+  }
+  void press_left() {
+    AppEvent e = {};
+    e.type = APP_EVENT_MOUSE_BUTTON_DOWN;
+    e.button.button = APP_BUTTON_LEFT;
+    e.button.down = 1;
+    host_->send(e);
+  }
+
+  std::unique_ptr<HostHarness> host_;
+  uint64_t start_ = 0;
+};
+
+TEST_F(PaletteFadeTest, FadeToTheSamePaletteTakesOneStep) {
   fill_ramp();
   current_palette[0] = current_palette[1] = current_palette[2] = 0;
   uint8_t target[PALETTE_BYTES];
@@ -80,18 +122,29 @@ TEST_F(PaletteTest, FadeToTheSamePaletteTakesOneStep) {
   EXPECT_EQ(std::memcmp(target, current_palette, sizeof target), 0);
 }
 
-TEST_F(PaletteTest, FadeUpFromBlackRisesTogether) {
-  std::memset(current_palette, 0, PALETTE_BYTES);
-  uint8_t target[PALETTE_BYTES];
-  std::memset(target, 20, sizeof target);
-  // Each component rises one a step once the step count reaches its value: 20 rising
-  // steps, then one step that finds nothing left to change.
-  EXPECT_EQ(fade_palette_to(target), 21);
-  EXPECT_EQ(current_palette[5], 20);
+TEST_F(PaletteFadeTest, FadeUpFromBlackRisesTogether) {
+  // Each component rises one a step once the step count reaches its value.
+  EXPECT_EQ(fade_up_from_black(), 21);
   EXPECT_EQ(current_palette[0], 0);  // colour 0 ends black
+  // The first step follows at once (the clock's first reading); every later one waits for
+  // the next timer tick, so 20 ticks of 1 193 182 / 65 536 Hz pass: 1098.5 ms, to the next ms.
+  EXPECT_EQ(virtual_ms(), 1099u);
 }
 
-TEST_F(PaletteTest, FadeDownFallsAtOnceAndEndsExact) {
+// A left press, or a quit that breaks off the tick wait, lets the fade run without waiting.
+TEST_F(PaletteFadeTest, APressEndsThePacing) {
+  press_left();
+  EXPECT_EQ(fade_up_from_black(), 21);
+  EXPECT_EQ(virtual_ms(), 0u);
+}
+
+TEST_F(PaletteFadeTest, ABrokenTickWaitEndsThePacing) {
+  host_request_quit();
+  EXPECT_EQ(fade_up_from_black(), 21);
+  EXPECT_EQ(virtual_ms(), 0u);
+}
+
+TEST_F(PaletteFadeTest, FadeDownFallsAtOnceAndEndsExact) {
   std::memset(current_palette, 63, PALETTE_BYTES);
   uint8_t target[PALETTE_BYTES] = {};
   target[300] = 10;
@@ -100,7 +153,7 @@ TEST_F(PaletteTest, FadeDownFallsAtOnceAndEndsExact) {
   EXPECT_EQ(current_palette[301], 0);
 }
 
-TEST_F(PaletteTest, FadeToGamePalette) {
+TEST_F(PaletteFadeTest, FadeToGamePalette) {
   std::memset(game_palette, 5, PALETTE_BYTES);
   fade_to_game_palette();
   EXPECT_EQ(current_palette[3], 5);

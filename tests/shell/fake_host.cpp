@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/gfx/graphics.h"
@@ -96,4 +97,26 @@ bool clock_interval_due_b(int32_t ms) {
   if (fake_host.now_ms - fake_host.interval_b_last < static_cast<uint64_t>(ms)) return false;
   fake_host.interval_b_last = fake_host.now_ms;
   return true;
+}
+
+// The fade's tick wait, the sound code's clock and tone wait, and its whole-file reads: with
+// these here too, nothing the game calls brings the host's own clock or engine into the link
+// beside the stand-ins above.
+bool clock_wait_tick() {
+  fake_host.now_ms += 55;  // one timer tick
+  return true;
+}
+uint64_t host_get_ticks() { return fake_host.now_ms; }
+void host_delay(uint32_t ms) { fake_host.now_ms += ms; }
+uint8_t* read_whole_asset(const char* name, size_t* out_size) {
+  if (!name || !out_size || fake_host.hidden.count(lower(name))) return nullptr;
+  const uint64_t size = host_get_asset_size(name);
+  if (size == 0 || size > (uint64_t{512} << 20)) return nullptr;
+  auto* buffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+  if (buffer && host_read_asset(name, buffer, static_cast<size_t>(size), 0) == size) {
+    *out_size = static_cast<size_t>(size);
+    return buffer;
+  }
+  std::free(buffer);
+  return nullptr;
 }

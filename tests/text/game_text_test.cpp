@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/asset_view.h"
 #include "host/text/text_images.h"
+#include "tests/support/host_harness.h"
 
 namespace {
 
@@ -296,15 +299,6 @@ TEST_F(GameTextTest, LanguagesComeFromTheCatalogueHeaders) {
   EXPECT_STREQ(gametext_get_current_language(), "en");  // no player file: the first language
 }
 
-// The player's text file as the asset view would return it.
-std::vector<uint8_t> player_file;
-size_t read_player_file(const char* name, void* buffer, size_t length, uint64_t offset) {
-  if (std::strcmp(name, "Q7.ENG") != 0 || offset >= player_file.size()) return 0;
-  const size_t n = std::min<size_t>(length, player_file.size() - offset);
-  std::memcpy(buffer, player_file.data() + offset, n);
-  return n;
-}
-
 std::vector<uint8_t> text_file_with(const std::string& first) {
   std::string b = "Textfile" + std::string(588, '\0');
   b[12] = static_cast<char>(596 & 0xFF);
@@ -315,31 +309,56 @@ std::vector<uint8_t> text_file_with(const std::string& first) {
   return std::vector<uint8_t>(b.begin(), b.end());
 }
 
-TEST_F(GameTextTest, PlayerTextFileChoosesTheLanguage) {
+// The player's own text file, read through the asset view from the game-data folder.
+class PlayerTextFile : public GameTextTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(host_setup_roots(data_.path().c_str())); }
+  void TearDown() override {
+    host_setup_roots(nullptr);
+    GameTextTest::TearDown();
+  }
+  void write(const std::vector<uint8_t>& bytes) { data_.write("q7.eng", std::string(bytes.begin(), bytes.end())); }
+  TempDir data_;
+};
+
+TEST_F(PlayerTextFile, ChoosesTheLanguage) {
   install({{"en", header("English", "File") + entry("0x1/0", "File")},
            {"de", header("Deutsch", "Datei") + entry("0x1/0", "File", "Datei")}});
-  gametext_set_asset_reader(read_player_file);
-  player_file = text_file_with("Datei");
+  write(text_file_with("Datei"));
   EXPECT_STREQ(gametext_get_current_language(), "de");
   const std::vector<uint8_t> image = read_all("Q7.ENG");
   EXPECT_EQ(string_at(image, 596), "Datei");
   // The detection is cached until a language is selected again.
-  player_file = text_file_with("File");
+  write(text_file_with("File"));
   EXPECT_STREQ(gametext_get_current_language(), "de");
   ASSERT_TRUE(gametext_select_language(nullptr));
   EXPECT_STREQ(gametext_get_current_language(), "en");
   for (const std::string& first : {std::string("Dateien"), std::string("Date"), std::string()}) {
-    player_file = text_file_with(first);
+    write(text_file_with(first));
     ASSERT_TRUE(gametext_select_language(nullptr));
     EXPECT_STREQ(gametext_get_current_language(), "en") << first;
   }
-  player_file = text_file_with("Datei");
-  player_file[12] = 0xFF, player_file[13] = 0x03;  // offset 1023: the string is cut at the read's end
+  std::vector<uint8_t> cut = text_file_with("Datei");
+  cut[12] = 0xFF, cut[13] = 0x03;  // offset 1023: the string is cut at the read's end
+  write(cut);
   ASSERT_TRUE(gametext_select_language(nullptr));
   EXPECT_STREQ(gametext_get_current_language(), "en");
-  player_file.clear();
+  write({});
   ASSERT_TRUE(gametext_select_language(nullptr));
   EXPECT_STREQ(gametext_get_current_language(), "en");
+  std::remove(data_.file("q7.eng").c_str());
+  ASSERT_TRUE(gametext_select_language(nullptr));
+  EXPECT_STREQ(gametext_get_current_language(), "en");
+}
+
+// A German installation's text file, as the compiled-in German catalogue builds it, makes the
+// game German when no language was chosen.
+TEST_F(PlayerTextFile, GermanInstallationSelectsGerman) {
+  ASSERT_TRUE(gametext_select_language("de"));
+  const std::vector<uint8_t> german = read_all("Q7.ENG");
+  write(german);
+  ASSERT_TRUE(gametext_select_language(nullptr));
+  EXPECT_STREQ(gametext_get_current_language(), "de");
 }
 
 TEST_F(GameTextTest, DetectLanguageOfABuffer) {
