@@ -214,7 +214,7 @@ static void update_phase_inc(OplChip* chip, const OplOperator& op) {
 
 // In rhythm mode the hi-hat, snare and cymbal take their phases from shared bits and the noise.
 static inline INLINE void opl3_rhythm_phase(OplChip* chip, int n) {
-  uint16_t& phase_out = chip->phase_out[n];
+  uint32_t& phase_out = chip->phase_out[n];
   uint32_t phase = phase_out;
   uint32_t noise = chip->noise;
   if (n == OP_HIHAT) {
@@ -251,7 +251,7 @@ static inline INLINE void prepare_operator(OplChip* chip, int n) {
   chip->prev_out[n] = static_cast<int16_t>(current);
   chip->eg_att[n] = attenuation(chip, n);
   uint8_t reset = op.steady ? 0 : opl3_envelope_advance(chip, op, chip->channels[op.channel]);
-  chip->phase_out[n] = static_cast<uint16_t>(chip->phase[n] >> 9);
+  chip->phase_out[n] = chip->phase[n] >> 9;
   chip->phase[n] = (reset ? 0 : chip->phase[n]) + chip->phase_inc[n];
 }
 
@@ -259,16 +259,18 @@ static inline INLINE void prepare_operator(OplChip* chip, int n) {
 // this sample, so each step runs as one sweep over the arrays.
 static inline INLINE void prepare_all_operators(OplChip* chip) {
   int16_t* sig = chip->signal;
-  for (int i = 0, count = chip->fb_count; i < count; ++i) {
-    int n = chip->fb_ops[i];
-    sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sig[n] + chip->prev_out[n]) >> chip->fb_shifts[i]);
+  // Outputs stay within +-4095, so the sum of two fits 16 bits; operators without feedback get 0,
+  // and only first operators' feedback values are ever read as modulation.
+  for (int n = 0; n < OPL3_OPERATORS; ++n) {
+    int16_t sum = static_cast<int16_t>(sig[n] + chip->prev_out[n]);
+    sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sum * chip->fb_mul[n]) >> 16);
   }
   std::memcpy(chip->prev_out, sig, sizeof chip->prev_out);
   const uint16_t tremolo = chip->tremolo;
-  // The sum stays below 0x4000, so 16-bit lanes hold it.
+  // The sum stays below 0x4000, so signed 16-bit lanes hold it.
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
-    uint16_t att = static_cast<uint16_t>(chip->eg_level[n] + chip->att_base[n] + (tremolo & chip->trem_mask[n]));
-    chip->eg_att[n] = att > 0x1FF ? uint16_t(0x1FF) : att;
+    int16_t att = static_cast<int16_t>(chip->eg_level[n] + chip->att_base[n] + (tremolo & chip->trem_mask[n]));
+    chip->eg_att[n] = static_cast<uint16_t>(att > 0x1FF ? int16_t(0x1FF) : att);
   }
   uint8_t resets[OPL3_OPERATORS];
   int reset_count = 0;
@@ -278,7 +280,7 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
     if (opl3_envelope_advance(chip, op, chip->channels[op.channel])) resets[reset_count++] = static_cast<uint8_t>(n);
   }
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
-    chip->phase_out[n] = static_cast<uint16_t>(chip->phase[n] >> 9);
+    chip->phase_out[n] = chip->phase[n] >> 9;
     chip->phase[n] += chip->phase_inc[n];
   }
   for (int i = 0; i < reset_count; ++i) chip->phase[resets[i]] = chip->phase_inc[resets[i]];
@@ -286,7 +288,7 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
 
 static inline INLINE void output_operator(OplChip* chip, int n) {
   int16_t* sig = chip->signal;
-  sig[n] = wave_output(chip->wave_codes[n], static_cast<uint16_t>(chip->phase_out[n] + sig[chip->mod_of[n]]), chip->eg_att[n]);
+  sig[n] = wave_output(chip->wave_codes[n], chip->phase_out[n] + static_cast<uint32_t>(sig[chip->mod_of[n]]), chip->eg_att[n]);
 }
 
 // The chip's own order, one operator at a time, for rhythm mode where phases and noise interlock.
@@ -306,10 +308,11 @@ static inline INLINE void run_operators(OplChip* chip, bool one_by_one, int firs
 }
 
 static inline INLINE int32_t mix_output(const OplChip* chip, int o) {
+  if (!chip->mix_on[o]) return 0;
   const int16_t* sig = chip->signal;
-  const uint8_t* list = chip->mix_list[o];
+  const int16_t* weight = chip->mix_weight[o];
   int32_t sum = 0;
-  for (int i = 0, n = chip->mix_count[o]; i < n; ++i) sum += sig[list[i]];
+  for (int n = 0; n < OPL3_OPERATORS + 4; ++n) sum += sig[n] * weight[n];
   return sum;
 }
 
@@ -324,17 +327,17 @@ static void set_masks(OplChip* chip, OplChannel& ch) {
   }
 }
 
-// Each output's sum as one flat list of operator outputs, so mixing skips silent routes and masks.
+// Each output's sum as one weight per operator output, so mixing is one sweep with no masks.
 static void rebuild_mix_lists(OplChip* chip) {
   for (int n = 0; n < OPL3_OPERATORS; ++n) chip->mod_of[n] = chip->ops[n].mod;
+  std::memset(chip->mix_weight, 0, sizeof chip->mix_weight);
   for (int o = 0; o < 4; ++o) {
-    uint8_t n = 0;
+    chip->mix_on[o] = 0;
     for (const OplChannel& ch : chip->channels) {
       if (!ch.mask[o]) continue;
       for (uint8_t source : ch.out)
-        if (source != OPL3_SIGNAL_ZERO) chip->mix_list[o][n++] = source;
+        if (source != OPL3_SIGNAL_ZERO) ++chip->mix_weight[o][source], chip->mix_on[o] = 1;
     }
-    chip->mix_count[o] = n;
   }
 }
 
@@ -646,12 +649,7 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
         }
         // The staged loop computes feedback only where it is on; elsewhere the value is 0.
         chip->signal[OPL3_SIGNAL_FEEDBACK + ch.op[0]] = 0;
-        chip->fb_count = 0;
-        for (const OplChannel& other : chip->channels)
-          if (other.feedback) {
-            chip->fb_ops[chip->fb_count] = other.op[0];
-            chip->fb_shifts[chip->fb_count++] = static_cast<uint8_t>(9 - other.feedback);
-          }
+        chip->fb_mul[ch.op[0]] = static_cast<int16_t>(ch.feedback ? 1 << (7 + ch.feedback) : 0);
         opl3_update_algorithm(chip, c);
       }
       break;
@@ -660,7 +658,8 @@ void opl3_write_reg(OplChip* chip, uint16_t reg, uint8_t value) {
   }
 }
 
-void opl3_generate(OplChip* chip, int16_t out[4]) {
+// One native sample; compiled twice below, for the baseline and for AVX2, with identical results.
+static inline INLINE void generate_sample(OplChip* chip, int16_t out[4]) {
   out[1] = clip16(chip->mix[1]);
   out[3] = clip16(chip->mix[3]);
 
@@ -730,23 +729,58 @@ static inline INLINE int16_t interpolate(const OplChip* chip, int32_t previous, 
 static inline INLINE void advance_native(OplChip* chip) {
   while (chip->rate_counter >= chip->rate_ratio) {
     std::memcpy(chip->prev_sample, chip->last_sample, sizeof chip->prev_sample);
-    opl3_generate(chip, chip->last_sample);
+    generate_sample(chip, chip->last_sample);
     chip->rate_counter -= chip->rate_ratio;
   }
 }
 
-void opl3_generate_resampled(OplChip* chip, int16_t out[4]) {
-  advance_native(chip);
-  for (int i = 0; i < 4; ++i) out[i] = interpolate(chip, chip->prev_sample[i], chip->last_sample[i], chip->rate_counter);
-  chip->rate_counter += 1024;
-}
-
 // The same as opl3_generate_resampled per frame, interpolating only the two outputs kept.
-void opl3_generate_stream(OplChip* chip, int16_t* frames, int32_t count) {
+static inline INLINE void generate_frames(OplChip* chip, int16_t* frames, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     advance_native(chip);
     frames[2 * i] = interpolate(chip, chip->prev_sample[0], chip->last_sample[0], chip->rate_counter);
     frames[2 * i + 1] = interpolate(chip, chip->prev_sample[1], chip->last_sample[1], chip->rate_counter);
     chip->rate_counter += 1024;
   }
+}
+
+// The per-operator sweeps gain from wider lanes; the arithmetic is integer, so both builds agree bit
+// for bit.
+static void generate_sample_base(OplChip* chip, int16_t out[4]) { generate_sample(chip, out); }
+static void generate_frames_base(OplChip* chip, int16_t* frames, int32_t count) { generate_frames(chip, frames, count); }
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) static void generate_sample_avx2(OplChip* chip, int16_t out[4]) {
+  generate_sample(chip, out);
+}
+__attribute__((target("avx2"))) static void generate_frames_avx2(OplChip* chip, int16_t* frames, int32_t count) {
+  generate_frames(chip, frames, count);
+}
+static const bool HAS_AVX2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+static void generate_sample_avx2(OplChip* chip, int16_t out[4]) { generate_sample(chip, out); }
+static void generate_frames_avx2(OplChip* chip, int16_t* frames, int32_t count) { generate_frames(chip, frames, count); }
+static const bool HAS_AVX2 = false;
+#endif
+
+void opl3_generate(OplChip* chip, int16_t out[4]) {
+  if (HAS_AVX2 && !chip->baseline) generate_sample_avx2(chip, out);
+  else generate_sample_base(chip, out);
+}
+
+void opl3_generate_resampled(OplChip* chip, int16_t out[4]) {
+  while (chip->rate_counter >= chip->rate_ratio) {
+    std::memcpy(chip->prev_sample, chip->last_sample, sizeof chip->prev_sample);
+    opl3_generate(chip, chip->last_sample);
+    chip->rate_counter -= chip->rate_ratio;
+  }
+  for (int i = 0; i < 4; ++i) out[i] = interpolate(chip, chip->prev_sample[i], chip->last_sample[i], chip->rate_counter);
+  chip->rate_counter += 1024;
+}
+
+void opl3_generate_stream(OplChip* chip, int16_t* frames, int32_t count) {
+  if (HAS_AVX2 && !chip->baseline) generate_frames_avx2(chip, frames, count);
+  else generate_frames_base(chip, frames, count);
 }

@@ -60,7 +60,7 @@ struct OplChip {
   // Per-operator values the sample loop sweeps every sample, as plain arrays so the sweeps vectorise.
   alignas(16) uint32_t phase[OPL3_OPERATORS];      // phase accumulators
   alignas(16) uint32_t phase_inc[OPL3_OPERATORS];  // accumulator steps, vibrato included
-  alignas(16) uint16_t phase_out[OPL3_OPERATORS];  // phase of this sample, bits 9..0 used
+  alignas(16) uint32_t phase_out[OPL3_OPERATORS];  // phase of this sample, bits 9..0 used
   alignas(16) uint16_t eg_level[OPL3_OPERATORS];   // envelope level: 9 bits, 0 loudest, 0x1FF silent
   alignas(16) uint16_t eg_att[OPL3_OPERATORS];     // level + total level + key scaling + tremolo, at most 0x1FF
   alignas(16) uint16_t att_base[OPL3_OPERATORS];   // 4 x total level + scaled key-scale level
@@ -68,9 +68,9 @@ struct OplChip {
   alignas(16) int16_t prev_out[OPL3_OPERATORS];    // outputs of the sample before, for feedback
   const uint16_t* wave_codes[OPL3_OPERATORS];      // copies of each operator's wave_code
   uint8_t mod_of[OPL3_OPERATORS];                  // copies of each operator's mod, taken at routing
-  uint8_t fb_ops[OPL3_CHANNELS];                   // first operators of channels with feedback on
-  uint8_t fb_shifts[OPL3_CHANNELS];                // and their shifts, 9 - feedback
-  uint8_t fb_count;
+  // Feedback multiplier of each operator: 2^(7 + feedback) on a channel's first operator with feedback
+  // on, else 0, so (x * multiplier) >> 16 is x >> (9 - feedback) or 0 in one vector sweep.
+  alignas(16) int16_t fb_mul[OPL3_OPERATORS];
   uint64_t unsteady;        // bit n: operator n's envelope must be stepped (its steady flag is 0)
   OplChannel channels[OPL3_CHANNELS];
   int16_t signal[73];       // operator outputs, feedback values, zero
@@ -92,9 +92,12 @@ struct OplChip {
   uint8_t eg_step;          // envelope step of this sample pair
   uint8_t eg_timer_lo;      // the timer's low two bits, kept with the step
   int32_t mix[4];           // mixing sums of outputs A..D
-  uint8_t mix_list[4][OPL3_CHANNELS * 4];  // per output: the signal indices it sums, rebuilt on routing
-  uint8_t mix_count[4];
+  // Per output: how many times each operator's output is summed into it (0..2), rebuilt on routing.
+  // Padded to whole vectors: the extra weights stay 0 (they face the first feedback values).
+  alignas(16) int16_t mix_weight[4][OPL3_OPERATORS + 4];
+  uint8_t mix_on[4];        // the output has a weight that is not 0; else its sum is 0
   uint8_t sequential;       // tests: process operators one by one in the chip's order, as rhythm mode does
+  uint8_t baseline;         // tests: run the baseline build of the sample loop even where AVX2 is present
   int32_t rate_ratio;       // (output rate << 10) / 49716
   int32_t rate_counter;
   uint64_t ratio_magic;     // exact division by the ratio as a multiply and a shift (0: divide)

@@ -353,3 +353,109 @@ TEST(Opl3Resampler, StreamMatchesTheInterpolationRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long register stream touching every feature: OPL2 and OPL3 modes, 2-op and 4-op pairs, rhythm
+// mode on and off with its keys, vibrato and tremolo depths, every waveform, key-on and key-off.
+struct TimedWrite {
+  int at;
+  uint16_t reg;
+  uint8_t value;
+};
+std::vector<TimedWrite> mixed_stream(uint32_t seed, int* length) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+  std::vector<TimedWrite> s;
+  const uint16_t op_regs[] = {0x20, 0x40, 0x60, 0x80, 0xE0};
+  int t = 0;
+  s.push_back({0, 0x105, 1});
+  for (int step = 0; step < 1500; ++step) {
+    t += pick(300);
+    switch (pick(14)) {
+      case 0: s.push_back({t, 0x104, static_cast<uint8_t>(pick(64))}); break;
+      case 1: s.push_back({t, 0xBD, static_cast<uint8_t>(rng())}); break;  // depths, rhythm and its keys
+      case 2: s.push_back({t, 0x008, static_cast<uint8_t>(pick(2) << 6)}); break;
+      case 3: s.push_back({t, 0x105, static_cast<uint8_t>(pick(8) != 0)}); break;  // mostly OPL3
+      case 4:
+      case 5:
+      case 6: {
+        uint16_t bank = static_cast<uint16_t>(pick(2) << 8);
+        int ch = pick(9);
+        s.push_back({t, static_cast<uint16_t>(bank + 0xA0 + ch), static_cast<uint8_t>(rng())});
+        s.push_back({t, static_cast<uint16_t>(bank + 0xB0 + ch), static_cast<uint8_t>(rng() & 0x3F)});
+        break;
+      }
+      case 7: s.push_back({t, static_cast<uint16_t>((pick(2) << 8) + 0xC0 + pick(9)), static_cast<uint8_t>(rng())}); break;
+      default: {
+        uint16_t bank = static_cast<uint16_t>(pick(2) << 8);
+        uint16_t reg = static_cast<uint16_t>(bank + op_regs[pick(5)] + pick(0x16));
+        uint8_t v = static_cast<uint8_t>(rng());
+        if ((reg & 0xE0) == 0x40) v &= 0xDF;  // keep levels mostly audible
+        if ((reg & 0xE0) == 0x60 && pick(3) == 0) v |= 0xF0;  // some instant attacks
+        s.push_back({t, reg, v});
+        break;
+      }
+    }
+  }
+  *length = t + 5000;
+  return s;
+}
+
+uint64_t fnv1a(uint64_t h, int16_t v) {
+  for (int b = 0; b < 2; ++b) h = (h ^ ((static_cast<uint16_t>(v) >> (8 * b)) & 0xFF)) * 0x100000001B3ull;
+  return h;
+}
+
+// The emulation's output is pinned bit for bit: any change to the sample loop must keep these hashes,
+// for the native samples (all four outputs) and for the resampled stereo stream, in both builds of
+// the loop (the AVX2 one runs only where the processor has it).
+TEST(Opl3Chip, MixedStreamRendersTheRecordedOutput) {
+  for (uint8_t baseline : {0, 1}) {
+    SCOPED_TRACE(baseline ? "baseline build" : "default build");
+    struct Case {
+      uint32_t seed;
+      uint64_t native_hash;
+      uint64_t stream_hash;
+    };
+    const Case cases[] = {
+        {1, 0x03895a824ee4af98ull, 0xb9dacac47da14e43ull},
+        {77, 0x421ffa1c1fb68b0full, 0x4eea9e218f97c99full},
+    };
+    for (const Case& k : cases) {
+      int length = 0;
+      std::vector<TimedWrite> stream = mixed_stream(k.seed, &length);
+      Chip native, resampled(44100);
+      native.chip->baseline = resampled.chip->baseline = baseline;
+      uint64_t h_native = 0xCBF29CE484222325ull, h_stream = 0xCBF29CE484222325ull;
+      int64_t energy = 0;
+      int rhythm_samples = 0;
+      size_t next = 0;
+      int16_t s[4];
+      std::vector<int16_t> frames;
+      for (int i = 0; i < length; ++i) {
+        for (; next < stream.size() && stream[next].at == i; ++next) {
+          native.w(stream[next].reg, stream[next].value);
+          resampled.w(stream[next].reg, stream[next].value);
+        }
+        opl3_generate(native.chip.get(), s);
+        for (int16_t v : s) h_native = fnv1a(h_native, v);
+        energy += std::abs(s[0]) + std::abs(s[1]) + std::abs(s[2]) + std::abs(s[3]);
+        rhythm_samples += (native.chip->rhythm & 0x20) != 0;
+        // The resampled chip renders in uneven blocks between writes.
+        if (i % 97 == 0) {
+          int n = 1 + i % 13;
+          frames.resize(2 * static_cast<size_t>(n));
+          opl3_generate_stream(resampled.chip.get(), frames.data(), n);
+          for (int16_t v : frames) h_stream = fnv1a(h_stream, v);
+        }
+      }
+      EXPECT_GT(energy, 10000000) << "seed " << k.seed;
+      EXPECT_GT(rhythm_samples, length / 10) << "seed " << k.seed;
+      EXPECT_EQ(h_native, k.native_hash) << "seed " << k.seed << std::hex << " got 0x" << h_native;
+      EXPECT_EQ(h_stream, k.stream_hash) << "seed " << k.seed << std::hex << " got 0x" << h_stream;
+    }
+  }
+}
+
+}  // namespace
