@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The main game frame: step timing by speed, fast mode, the province-ending step, palette cycling.
+// The main game frame on the real host: step timing by speed, fast mode, the province-ending
+// step, palette cycling.
 #include <cstring>
 
 #include "game/call_log.h"
@@ -12,7 +13,9 @@
 #include "game/sim/map_flags.h"
 #include "game/ui/map_input.h"
 #include "game/view/view_core.h"
-#include "tests/shell/fake_host.h"
+#include "host/display.h"
+#include "host/sdl/events.h"
+#include "tests/support/host_harness.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {
@@ -76,92 +79,130 @@ TEST_F(GameFrameTest, StepsWaitWhilePausedJumpedFlaggedInAPanelOrHeld) {
   }
 }
 
+// Time for a step at speed 100 (50 ms) in every frame: two ticks of the game clock.
+constexpr uint64_t STEP_GAP_MS = 110;
+
 TEST_F(GameFrameTest, FastModeRunsFourStepsAFrameAndReplacesTheMap) {
-  start_graphics();
-  settings.game_speed = 100;
-  fake_host.frame_step_ms = 50;
-  struct Case {
-    int32_t fast, steps, next_fast;
-  };
-  for (const Case& c : {Case{0, 1, 0}, Case{1, 4, 2}, Case{2, 4, 3}}) {
-    reset_call_log();
-    fast_forward = c.fast;
-    run_game_frame();
-    EXPECT_EQ(count_logged_calls("run_armies"), c.steps) << c.fast;
-    EXPECT_EQ(fast_forward, c.next_fast);
-  }
-  EXPECT_EQ(fake_host.presents, 3);
+  const GameRun run = run_game([] {
+    start_graphics();
+    settings.game_speed = 100;
+    struct Case {
+      int32_t fast, steps, next_fast;
+    };
+    const int64_t before = presents();
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 4, 2}, Case{2, 4, 3}}) {
+      reset_call_log();
+      fast_forward = c.fast;
+      advance_clock(STEP_GAP_MS);
+      run_game_frame();
+      EXPECT_EQ(count_logged_calls("run_armies"), c.steps) << c.fast;
+      EXPECT_EQ(fast_forward, c.next_fast);
+    }
+    EXPECT_EQ(presents() - before, 3);
+  });
+  EXPECT_EQ(run.result, 1);
 }
 
 TEST_F(GameFrameTest, AProvinceEndingStepDrawsAndPresentsNothing) {
-  start_graphics();
-  settings.game_speed = 100;
-  fake_host.frame_step_ms = 50;
   for (int32_t mode : {1, 2, 3}) {
-    reset_call_log();
-    game_mode = mode;  // the step's month end decided the province's fate
-    fast_forward = 2;
-    const int64_t before = fake_host.presents;
-    fake_host.quit_after_presents = 0;  // an input poll would end the run with an exit
-    run_game_frame();
-    EXPECT_EQ(fake_host.presents, before) << mode;
-    EXPECT_EQ(count_logged_calls("run_armies"), 0);  // the first step stopped the frame
-    EXPECT_EQ(fast_forward, 2);                       // nothing after the steps ran
+    bool went_on = false;
+    const GameRun run = run_game([mode, &went_on] {
+      start_graphics();
+      settings.game_speed = 100;
+      reset_call_log();
+      game_mode = mode;  // the step's month end decided the province's fate
+      fast_forward = 2;
+      const uint64_t published = host_publish_count();
+      close_window();  // an input poll would end the run here
+      advance_clock(STEP_GAP_MS);
+      run_game_frame();
+      went_on = true;
+      EXPECT_EQ(host_publish_count(), published) << mode;  // no frame, no palette
+      EXPECT_EQ(count_logged_calls("run_armies"), 0);      // the first step stopped the frame
+      EXPECT_EQ(fast_forward, 2);                          // nothing after the steps ran
+    });
+    EXPECT_TRUE(went_on) << mode;
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.presents, 0);
   }
+}
+
+// Runs one frame once the game clock has reached ms; the palette is cycled after the present,
+// which still falls in that tick of the clock.
+void run_frame_at(uint64_t ms) {
+  while (ShellTest::game_clock_ms() < ms) ShellTest::advance_clock(1);
+  run_game_frame();
 }
 
 TEST_F(GameFrameTest, PaletteCyclesOnTheClocksTimersUnlessPausedOrJumped) {
-  start_graphics();
-  fake_host.frame_step_ms = 20;
-  auto entry = [](int32_t i) { return current_palette[i * 3]; };
-  auto seed = [] {
-    for (int32_t i = 0; i < 256; ++i) current_palette[i * 3] = static_cast<uint8_t>(i & 63);
-  };
-  // The city: 64..71 every 60 ms, 80..85 every 150 ms.
-  seed();
-  for (int i = 0; i < 2; ++i) run_game_frame();
-  EXPECT_EQ(entry(64), 64 & 63);  // 40 ms: not yet
-  run_game_frame();               // 60 ms
-  EXPECT_EQ(entry(64), 71 & 63);
-  EXPECT_EQ(entry(80), 80 & 63);
-  for (int i = 0; i < 5; ++i) run_game_frame();  // 160 ms
-  EXPECT_EQ(entry(80), 85 & 63);
-  EXPECT_EQ(entry(64), 70 & 63);  // rotated again at 120 ms
+  const GameRun run = run_game([] {
+    start_graphics();
+    auto entry = [](int32_t i) { return current_palette[i * 3]; };
+    auto seed = [] {
+      for (int32_t i = 0; i < 256; ++i) current_palette[i * 3] = static_cast<uint8_t>(i & 63);
+    };
+    // The city: 64..71 every 60 ms, 80..85 every 150 ms; the clock reads 0, 50, 100, 160.
+    seed();
+    run_frame_at(0);
+    run_frame_at(50);
+    EXPECT_EQ(entry(64), 64 & 63);  // 50 ms: not yet
+    run_frame_at(100);
+    EXPECT_EQ(entry(64), 71 & 63);
+    EXPECT_EQ(entry(80), 80 & 63);
+    run_frame_at(160);
+    EXPECT_EQ(entry(80), 85 & 63);
+    EXPECT_EQ(entry(64), 70 & 63);  // rotated again 60 ms later
+    EXPECT_EQ(ShellTest::game_clock_ms(), 160u);
 
-  // Paused or jumped: nothing turns.
-  for (void (*hold)() : {+[] { settings.game_paused = 1; }, +[] { view_jumped = 1; }}) {
+    // Paused or jumped: nothing turns.
+    for (void (*hold)() : {+[] { settings.game_paused = 1; }, +[] { view_jumped = 1; }}) {
+      settings.game_paused = 0;
+      view_jumped = 0;
+      seed();
+      hold();
+      for (int i = 0; i < 10; ++i) {
+        advance_clock(100);
+        run_game_frame();
+      }
+      EXPECT_EQ(entry(64), 64 & 63);
+      EXPECT_EQ(entry(80), 80 & 63);
+    }
+
+    // The province: 65..67, and 80..85 stay.
     settings.game_paused = 0;
     view_jumped = 0;
+    view_kind = 1;
     seed();
-    hold();
-    for (int i = 0; i < 10; ++i) run_game_frame();
+    for (int i = 0; i < 10; ++i) {
+      advance_clock(100);
+      run_game_frame();
+    }
+    EXPECT_NE(entry(65), 65 & 63);
     EXPECT_EQ(entry(64), 64 & 63);
     EXPECT_EQ(entry(80), 80 & 63);
-  }
-
-  // The province: 65..67, and 80..85 stay.
-  settings.game_paused = 0;
-  view_jumped = 0;
-  view_kind = 1;
-  seed();
-  for (int i = 0; i < 10; ++i) run_game_frame();
-  EXPECT_NE(entry(65), 65 & 63);
-  EXPECT_EQ(entry(64), 64 & 63);
-  EXPECT_EQ(entry(80), 80 & 63);
+  });
+  EXPECT_EQ(run.result, 1);
 }
 
 TEST_F(GameFrameTest, HeldButtonStopsStepsButTheFrameGoesOn) {
-  start_graphics();
-  settings.game_speed = 100;
-  fake_host.frame_step_ms = 100;
-  mouse_buttons = 1;
-  // The poll reads the button from the host each frame; hold it there.
-  for (int i = 0; i < 3; ++i) {
-    mouse_buttons = 1;
-    run_game_frame();
-  }
-  EXPECT_EQ(fake_host.presents, 3);
-  EXPECT_LE(count_logged_calls("run_armies"), 1);  // at most the frame before the press was seen
+  const GameRun run = run_game([] {
+    start_graphics();
+    settings.game_speed = 100;
+    // The left button goes down on the map and stays down; the poll reads it from the host.
+    AppEvent press = {};
+    press.type = APP_EVENT_MOUSE_BUTTON_DOWN;
+    press.button = {APP_BUTTON_LEFT, 1, 1, 240.0f, 240.0f};
+    host().send(press);
+    const int64_t before = presents();
+    for (int i = 0; i < 3; ++i) {
+      advance_clock(STEP_GAP_MS);
+      run_game_frame();
+      EXPECT_EQ(left_held, 1);  // the poll saw the button down
+    }
+    EXPECT_EQ(presents() - before, 3);
+    EXPECT_LE(count_logged_calls("run_armies"), 1);  // at most the frame before the press was seen
+  });
+  EXPECT_EQ(run.result, 1);
 }
 
 }  // namespace

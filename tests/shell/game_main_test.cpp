@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The game's main routine: start-up failures, a headless boot to the city view, the ways out,
-// promotion, careers, provinces and the hand-over to battles.
+// promotion, careers, provinces and the hand-over to battles, on the real host.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,7 +21,6 @@
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "game/gfx/graphics.h"
-#include "tests/shell/fake_host.h"
 #include "tests/support/golden.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -29,41 +28,39 @@ namespace {
 
 using GameMainTest = ShellTest;
 
-constexpr int32_t NORMAL_END = -1;  // FakeEngineExit of engine_exit
+constexpr int32_t NORMAL_END = 1;  // engine_run's result for a window close
+constexpr int32_t FAILURE = 2;     // and for a fatal exit, whatever its code
 
 TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
-  fake_host.hidden.insert("misc.pl8");
-  std::string out;
-  EXPECT_EQ(run_until_exit(game_main, &out), 0);  // engine_run makes this a failure (result 2)
-  EXPECT_EQ(out, "File not found - code9.\n");
-  EXPECT_EQ(fake_host.presents, 0);
+  hide("misc.pl8");
+  const GameRun run = run_game(game_main);
+  EXPECT_EQ(run.result, FAILURE);  // the exit's code 0 counts as a failure
+  EXPECT_EQ(run.out, "File not found - code9.\n");
+  EXPECT_EQ(run.presents, 0);
+  EXPECT_TRUE(run.hashes.empty());
   EXPECT_EQ(count_logged_calls("save_settings"), 0);  // the settings were never read: keep the file
 }
 
 TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
-  fake_host.hidden.insert("build1a.pl8");
-  std::string out;
-  EXPECT_EQ(run_until_exit(game_main, &out), 100);
-  EXPECT_EQ(out, "\nError loading graphics data - code 3 - file not found.\n");
-  EXPECT_EQ(fake_host.presents, 0);
-}
-
-// Boots the game, runs frames until a window close after `presents` presents, and returns
-// the frame hashes.
-std::vector<uint64_t> boot_and_close(const std::string& dir, int64_t presents) {
-  reset_game_state();
-  fake_host_reset(dir);
-  std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
-  reset_call_log();
-  fake_host.quit_after_presents = presents;
-  const int32_t code = run_until_exit(game_main);
-  EXPECT_EQ(code, NORMAL_END);
-  return fake_host.frame_hashes;
+  hide("build1a.pl8");
+  const GameRun run = run_game(game_main);
+  EXPECT_EQ(run.result, FAILURE);  // code 100
+  EXPECT_EQ(run.out, "\nError loading graphics data - code 3 - file not found.\n");
+  EXPECT_EQ(run.presents, 0);
 }
 
 TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSettings) {
-  const std::vector<uint64_t> first = boot_and_close(data_dir(), 5);
-  EXPECT_EQ(first.size(), 5u);
+  // Boots the game and closes the window once `presents` frames were presented.
+  auto boot_and_close = [this](int64_t presents) {
+    reset_game_state();
+    std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
+    reset_call_log();
+    GameRun run = run_game(game_main, presents);
+    EXPECT_EQ(run.result, NORMAL_END);
+    return run;
+  };
+  const GameRun first = boot_and_close(5);
+  EXPECT_EQ(first.hashes.size(), 5u);
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
@@ -74,43 +71,46 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   // A window close unwinds the game: the settings are saved and the sheets freed on the way.
   EXPECT_EQ(count_logged_calls("save_settings"), 1);
   EXPECT_EQ(figure_sheet.data, nullptr);
-  // The last frame shows the city: most of the map area is drawn.
-  ASSERT_NE(frame_buffer, nullptr);
+  // The last frame shown is the city: most of the map area is drawn.
+  ASSERT_EQ(first.frame.size(), static_cast<size_t>(FRAME_BUFFER_BYTES));
   int32_t drawn = 0;
   for (int32_t y = 16; y < 464; ++y) {
-    for (int32_t x = 0; x < 480; ++x) drawn += frame_buffer[y * 640 + x] != 0;
+    for (int32_t x = 0; x < 480; ++x) drawn += first.frame[y * 640 + x] != 0;
   }
   EXPECT_GT(drawn, 448 * 480 / 2);
   if (const char* shot = std::getenv("SHELL_TEST_SCREENSHOT")) {  // a look at it: a PNG there
-    IndexImage image{640, 480, {frame_buffer, frame_buffer + FRAME_BUFFER_BYTES},
-                     {current_palette, current_palette + 768}};
+    IndexImage image{640, 480, first.frame, first.palette};
     std::string error;
     EXPECT_TRUE(write_index_png(shot, image, error)) << error;
   }
   // The same input gives the same frames.
-  EXPECT_EQ(boot_and_close(data_dir(), 5), first);
+  EXPECT_EQ(boot_and_close(5).hashes, first.hashes);
 }
 
-// Runs the main loop on a prepared game until the first frame's input poll.
+// The main loop on a prepared game, ended by a window close at the first frame's input poll.
 void run_loop_one_frame() {
-  fake_host.quit_after_presents = 0;
-  EXPECT_EQ(run_until_exit(run_main_loop), NORMAL_END);
+  ShellTest::close_window();
+  run_main_loop();
+  ADD_FAILURE() << "the main loop ended without the window close";
 }
 
 TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
-  start_graphics();
   const struct {
     int32_t month, year, next_year;
   } cases[] = {{5, -250, -249}, {0, -250, -250}, {11, -1, 0}};
   for (const auto& c : cases) {
     reset_call_log();
-    game_mode = 3;
-    month = c.month;
-    year = c.year;
-    imperial_tax_countdown = 7;
-    promotions = 2;
-    settings.skill_level = 1;
-    run_loop_one_frame();
+    const GameRun run = run_game([&c] {
+      start_graphics();
+      game_mode = 3;
+      month = c.month;
+      year = c.year;
+      imperial_tax_countdown = 7;
+      promotions = 2;
+      settings.skill_level = 1;
+      run_loop_one_frame();
+    });
+    EXPECT_EQ(run.result, NORMAL_END);
     EXPECT_EQ(year, c.next_year) << c.month;
     EXPECT_EQ(month, 0);
     EXPECT_EQ(imperial_tax_countdown, 0);
@@ -121,18 +121,21 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
 }
 
 TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
-  start_graphics();
   const int32_t site = 10 * PROVINCE_CELL_BYTES + 20 * PROVINCE_SIZE * PROVINCE_CELL_BYTES;
   for (uint8_t lost : {0, 1}) {
     reset_call_log();
-    province_cell(10, 20).code = 7;
-    province_cell(10, 20).sprite = 3;
-    game_loaded = 1;
-    game_mode = 4;
-    battle_kind = 2;
-    battle_site = site;
-    battle_lost = lost;
-    run_loop_one_frame();
+    const GameRun run = run_game([site, lost] {
+      start_graphics();
+      province_cell(10, 20).code = 7;
+      province_cell(10, 20).sprite = 3;
+      game_loaded = 1;
+      game_mode = 4;
+      battle_kind = 2;
+      battle_site = site;
+      battle_lost = lost;
+      run_loop_one_frame();
+    });
+    EXPECT_EQ(run.result, NORMAL_END);
     EXPECT_EQ(count_logged_calls("run_battle_encounter"), 1);
     EXPECT_EQ(call_log[0].a, 1);  // told that the game was loaded
     EXPECT_EQ(province_cell(10, 20).code, lost ? 7 : 151);
@@ -142,31 +145,37 @@ TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
 }
 
 TEST_F(GameMainTest, ArmyBattleIsSkippedWhenASideIsAlreadyInState2) {
-  start_graphics();
   const struct {
     uint8_t player_state, enemy_state;
     int32_t battles;
   } cases[] = {{1, 1, 1}, {2, 1, 0}, {1, 2, 0}};
   for (const auto& c : cases) {
     reset_call_log();
-    battle_kind = 1;
-    battle_player_army = 2;
-    battle_enemy_army = 5;
-    armies[2].state = c.player_state;
-    armies[5].state = c.enemy_state;
-    game_loaded = 1;
-    game_mode = 4;
-    run_loop_one_frame();
+    const GameRun run = run_game([&c] {
+      start_graphics();
+      battle_kind = 1;
+      battle_player_army = 2;
+      battle_enemy_army = 5;
+      armies[2].state = c.player_state;
+      armies[5].state = c.enemy_state;
+      game_loaded = 1;
+      game_mode = 4;
+      run_loop_one_frame();
+    });
+    EXPECT_EQ(run.result, NORMAL_END);
     EXPECT_EQ(count_logged_calls("run_battle_encounter"), c.battles);
     EXPECT_EQ(game_mode, 0);
   }
 }
 
 TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
-  start_graphics();
-  game_loaded = 1;
-  game_mode = 1;
-  run_loop_one_frame();
+  const GameRun run = run_game([] {
+    start_graphics();
+    game_loaded = 1;
+    game_mode = 1;
+    run_loop_one_frame();
+  });
+  EXPECT_EQ(run.result, NORMAL_END);
   EXPECT_EQ(count_logged_calls("show_game_over"), 1);
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(year, -300);
@@ -174,19 +183,22 @@ TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
 }
 
 TEST_F(GameMainTest, ViewStateResetsToTheCityAtZoomZero) {
-  start_graphics();
-  view_kind = 1;
-  zoom_level = 2;
-  view_orientation = 4;
-  reset_view_state();
-  EXPECT_EQ(view_kind, 0);
-  EXPECT_EQ(zoom_level, 0);
-  EXPECT_EQ(view_orientation, 0);
-  EXPECT_EQ(scroll_x, 40);
-  EXPECT_EQ(scroll_y, 80);
-  EXPECT_EQ(map_width, 80);
-  EXPECT_NE(house_sheet.data, nullptr);  // the city's zoom 0 sheets
-  EXPECT_EQ(house_sheet.capacity, 168528);
+  const GameRun run = run_game([] {
+    start_graphics();
+    view_kind = 1;
+    zoom_level = 2;
+    view_orientation = 4;
+    reset_view_state();
+    EXPECT_EQ(view_kind, 0);
+    EXPECT_EQ(zoom_level, 0);
+    EXPECT_EQ(view_orientation, 0);
+    EXPECT_EQ(scroll_x, 40);
+    EXPECT_EQ(scroll_y, 80);
+    EXPECT_EQ(map_width, 80);
+    EXPECT_NE(house_sheet.data, nullptr);  // the city's zoom 0 sheets
+    EXPECT_EQ(house_sheet.capacity, 168528);
+  });
+  EXPECT_EQ(run.result, NORMAL_END);
 }
 
 }  // namespace
