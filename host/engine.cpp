@@ -23,6 +23,7 @@ struct EngineExit {};
 // Only the engine thread touches these.
 int32_t engine_exit_armed = 0;
 int32_t engine_exit_code = 0;
+int32_t last_exit_code = 0;
 void (*game_routine)() = nullptr;
 
 constexpr uint64_t MAX_WHOLE_ASSET = 0x20000000;  // 512 MiB
@@ -31,6 +32,7 @@ constexpr uint64_t MAX_WHOLE_ASSET = 0x20000000;  // 512 MiB
 
 void engine_set_game_routine(void (*routine)()) { game_routine = routine; }
 int32_t engine_exit_is_armed() { return engine_exit_armed; }
+int32_t engine_last_exit_code() { return last_exit_code; }
 
 int32_t engine_run(const char* const* screenshot) {
   if (!check_save_registry()) return 2;
@@ -44,6 +46,7 @@ int32_t engine_run(const char* const* screenshot) {
     code = engine_exit_code;
   }
   engine_exit_armed = 0;
+  last_exit_code = code;
   const char* name = screenshot ? *screenshot : nullptr;
   if (name && *name && !svc_save_screenshot(name)) {
     std::fprintf(stderr, "could not write screenshot to %s\n", name);

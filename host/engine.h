@@ -16,6 +16,9 @@ void engine_exit_with_code(int32_t code);
 void engine_exit();
 // Called by the tests: 1 while game_main runs.
 int32_t engine_exit_is_armed();
+// Called by the tests: the code the last game ended with (0 normal, 1 for a code of 0, else the
+// code given to engine_exit_with_code), before a failed screenshot could change the result.
+int32_t engine_last_exit_code();
 
 // Called by the governor's name entry: drops trailing spaces of the text in buffer (at most
 // length bytes, NUL-ended earlier or not), NUL-terminating when shorter; the new length.

@@ -117,7 +117,8 @@ TEST_F(DataLoaderTest, MissingViewSheetEndsTheGameWithCode100) {
     load_view_graphics(0, 1);
     went_on = true;
   });
-  EXPECT_EQ(run.result, 2);  // code 100
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(run.exit_code, 100);
   EXPECT_FALSE(went_on);
   EXPECT_EQ(run.out, "\nError loading graphics data - code 10 - file not found.\n");
 }
@@ -135,7 +136,8 @@ TEST_F(DataLoaderTest, OverlaySheetSwapsWithTheWalkers) {
     swap_overlay_sheet(1);
     went_on = true;
   });
-  EXPECT_EQ(run.result, 2);  // code 100
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(run.exit_code, 100);
   EXPECT_FALSE(went_on);
   EXPECT_EQ(run.out, "\nError loading overlay data - file not found.\n");
 }
@@ -223,7 +225,8 @@ TEST_F(DataLoaderTest, BattleGraphicsLoadTheSidesAndAuxiliaries) {
     load_battle_graphics(2);
     went_on = true;
   });
-  EXPECT_EQ(run.result, 2);  // code 100
+  EXPECT_EQ(run.result, 2);
+  EXPECT_EQ(run.exit_code, 100);
   EXPECT_FALSE(went_on);
   EXPECT_EQ(run.out, "\nError loading battle data - AF3KNFB.PL8 not found.\n");
 }

@@ -34,7 +34,8 @@ constexpr int32_t FAILURE = 2;     // and for a fatal exit, whatever its code
 TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
   hide("misc.pl8");
   const GameRun run = run_game(game_main);
-  EXPECT_EQ(run.result, FAILURE);  // the exit's code 0 counts as a failure
+  EXPECT_EQ(run.result, FAILURE);
+  EXPECT_EQ(run.exit_code, 1);  // the exit's code 0 counts as a failure
   EXPECT_EQ(run.out, "File not found - code9.\n");
   EXPECT_EQ(run.presents, 0);
   EXPECT_TRUE(run.hashes.empty());
@@ -44,7 +45,8 @@ TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
 TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
   hide("build1a.pl8");
   const GameRun run = run_game(game_main);
-  EXPECT_EQ(run.result, FAILURE);  // code 100
+  EXPECT_EQ(run.result, FAILURE);
+  EXPECT_EQ(run.exit_code, 100);
   EXPECT_EQ(run.out, "\nError loading graphics data - code 3 - file not found.\n");
   EXPECT_EQ(run.presents, 0);
 }

@@ -143,6 +143,7 @@ GameRun ShellTest::run_game(std::function<void()> body, int64_t quit_after_prese
   while (!done && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_TRUE(done.load()) << "the game routine did not end";
   run.result = harness.join_engine();
+  run.exit_code = engine_last_exit_code();
   run.out = testing::internal::GetCapturedStdout();
   // Failures reported inside the run went into the capture too: show them.
   if (HasFailure()) std::fputs(run.out.c_str(), stdout);

@@ -17,6 +17,7 @@
 // What one run of the game routine left behind.
 struct GameRun {
   int32_t result = -1;                    // engine_run's: 1 normal end, 2 failure; -1 no host
+  int32_t exit_code = -1;                 // the game's own exit code behind that result
   std::string out;                        // what the game printed on the standard output
   int64_t presents = 0;                   // frames presented (published, then paced)
   std::vector<uint64_t> hashes;           // FNV-1a of frame and palette at each present
