@@ -305,9 +305,10 @@ static inline INLINE int32_t mix_output(const OplChip* chip, int o, const int16_
   const int16_t* sig = chip->signal;
   const int16_t* weight = chip->mix_weight[o];
   const int16_t* weight_old = chip->mix_weight_old[o];
-  int32_t sum = 0;
-  for (int n = 0; n < OPL3_OPERATORS + 4; ++n) sum += sig[n] * weight[n] + old[n] * weight_old[n];
-  return sum;
+  int32_t sum = 0, sum_old = 0;
+  for (int n = 0; n < OPL3_OPERATORS + 4; ++n) sum += sig[n] * weight[n];
+  for (int n = 0; n < OPL3_OPERATORS + 4; ++n) sum_old += old[n] * weight_old[n];
+  return sum + sum_old;
 }
 
 // ---- Routing ----
@@ -685,6 +686,7 @@ static inline INLINE void generate_sample(OplChip* chip, int16_t out[4]) {
     for (int n = 33; n < 36; ++n) process_operator(chip, n);
   } else {
     // prev_out holds the sample before's outputs for the operators a sum has not reached yet.
+#pragma GCC unroll 36
     for (int n = 0; n < OPL3_OPERATORS; ++n) output_operator(chip, n);
     chip->mix[0] = mix_output(chip, 0, chip->prev_out);
     chip->mix[2] = mix_output(chip, 2, chip->prev_out);
