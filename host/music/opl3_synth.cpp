@@ -265,7 +265,7 @@ static inline INLINE void prepare_all_operators(OplChip* chip) {
     int16_t sum = static_cast<int16_t>(sig[n] + chip->prev_out[n]);
     sig[OPL3_SIGNAL_FEEDBACK + n] = static_cast<int16_t>((sum * chip->fb_mul[n]) >> 16);
   }
-  std::memcpy(chip->prev_out, sig, sizeof chip->prev_out);
+  std::memcpy(chip->prev_out, sig, OPL3_OPERATORS * sizeof(int16_t));
   const uint16_t tremolo = chip->tremolo;
   // The sum stays below 0x4000, so signed 16-bit lanes hold it.
   for (int n = 0; n < OPL3_OPERATORS; ++n) {
@@ -299,21 +299,16 @@ static inline INLINE void process_operator(OplChip* chip, int n) {
   output_operator(chip, n);
 }
 
-static inline INLINE void run_operators(OplChip* chip, bool one_by_one, int first, int last) {
-  if (one_by_one) {
-    for (int n = first; n < last; ++n) process_operator(chip, n);
-  } else {
-    for (int n = first; n < last; ++n) output_operator(chip, n);
-  }
-}
-
-static inline INLINE int32_t mix_output(const OplChip* chip, int o) {
+// This sample's outputs by mix_weight plus the earlier outputs (in `old`) by mix_weight_old.
+static inline INLINE int32_t mix_output(const OplChip* chip, int o, const int16_t* old) {
   if (!chip->mix_on[o]) return 0;
   const int16_t* sig = chip->signal;
   const int16_t* weight = chip->mix_weight[o];
-  int32_t sum = 0;
+  const int16_t* weight_old = chip->mix_weight_old[o];
+  int32_t sum = 0, sum_old = 0;
   for (int n = 0; n < OPL3_OPERATORS + 4; ++n) sum += sig[n] * weight[n];
-  return sum;
+  for (int n = 0; n < OPL3_OPERATORS + 4; ++n) sum_old += old[n] * weight_old[n];
+  return sum + sum_old;
 }
 
 // ---- Routing ----
@@ -331,12 +326,18 @@ static void set_masks(OplChip* chip, OplChannel& ch) {
 static void rebuild_mix_lists(OplChip* chip) {
   for (int n = 0; n < OPL3_OPERATORS; ++n) chip->mod_of[n] = chip->ops[n].mod;
   std::memset(chip->mix_weight, 0, sizeof chip->mix_weight);
+  std::memset(chip->mix_weight_old, 0, sizeof chip->mix_weight_old);
   for (int o = 0; o < 4; ++o) {
     chip->mix_on[o] = 0;
+    // Outputs A and C are summed once operators 0..14 have run, B and D once 0..32 have.
+    int split = (o & 1) ? 33 : 15;
     for (const OplChannel& ch : chip->channels) {
       if (!ch.mask[o]) continue;
-      for (uint8_t source : ch.out)
-        if (source != OPL3_SIGNAL_ZERO) ++chip->mix_weight[o][source], chip->mix_on[o] = 1;
+      for (uint8_t source : ch.out) {
+        if (source == OPL3_SIGNAL_ZERO) continue;
+        ++(source < split ? chip->mix_weight : chip->mix_weight_old)[o][source];
+        chip->mix_on[o] = 1;
+      }
     }
   }
 }
@@ -674,19 +675,26 @@ static inline INLINE void generate_sample(OplChip* chip, int16_t out[4]) {
       chip->noise = (noise >> 9) | (fresh << 14);
     }
   }
-  auto run = [chip, one_by_one](int first, int last) { run_operators(chip, one_by_one, first, last); };
-
-  run(0, 15);
-  chip->mix[0] = mix_output(chip, 0);
-  chip->mix[2] = mix_output(chip, 2);
-  run(15, 18);
+  if (one_by_one) {
+    const int16_t* sig = chip->signal;  // operators not run yet still hold the sample before's outputs
+    for (int n = 0; n < 15; ++n) process_operator(chip, n);
+    chip->mix[0] = mix_output(chip, 0, sig);
+    chip->mix[2] = mix_output(chip, 2, sig);
+    for (int n = 15; n < 33; ++n) process_operator(chip, n);
+    chip->mix[1] = mix_output(chip, 1, sig);
+    chip->mix[3] = mix_output(chip, 3, sig);
+    for (int n = 33; n < 36; ++n) process_operator(chip, n);
+  } else {
+    // prev_out holds the sample before's outputs for the operators a sum has not reached yet.
+#pragma GCC unroll 36
+    for (int n = 0; n < OPL3_OPERATORS; ++n) output_operator(chip, n);
+    chip->mix[0] = mix_output(chip, 0, chip->prev_out);
+    chip->mix[2] = mix_output(chip, 2, chip->prev_out);
+    chip->mix[1] = mix_output(chip, 1, chip->prev_out);
+    chip->mix[3] = mix_output(chip, 3, chip->prev_out);
+  }
   out[0] = clip16(chip->mix[0]);
   out[2] = clip16(chip->mix[2]);
-
-  run(18, 33);
-  chip->mix[1] = mix_output(chip, 1);
-  chip->mix[3] = mix_output(chip, 3);
-  run(33, 36);
 
   if ((chip->timer & 0x3F) == 0x3F) chip->tremolo_pos = static_cast<uint8_t>((chip->tremolo_pos + 1) % 210);
   chip->tremolo = static_cast<uint8_t>(

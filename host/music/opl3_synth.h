@@ -65,7 +65,7 @@ struct OplChip {
   alignas(16) uint16_t eg_att[OPL3_OPERATORS];     // level + total level + key scaling + tremolo, at most 0x1FF
   alignas(16) uint16_t att_base[OPL3_OPERATORS];   // 4 x total level + scaled key-scale level
   alignas(16) uint16_t trem_mask[OPL3_OPERATORS];  // 0xFFFF with tremolo on
-  alignas(16) int16_t prev_out[OPL3_OPERATORS];    // outputs of the sample before, for feedback
+  alignas(16) int16_t prev_out[OPL3_OPERATORS + 4];  // outputs of the sample before, for feedback; padded with 0
   const uint16_t* wave_codes[OPL3_OPERATORS];      // copies of each operator's wave_code
   uint8_t mod_of[OPL3_OPERATORS];                  // copies of each operator's mod, taken at routing
   // Feedback multiplier of each operator: 2^(7 + feedback) on a channel's first operator with feedback
@@ -94,7 +94,10 @@ struct OplChip {
   int32_t mix[4];           // mixing sums of outputs A..D
   // Per output: how many times each operator's output is summed into it (0..2), rebuilt on routing.
   // Padded to whole vectors: the extra weights stay 0 (they face the first feedback values).
+  // The weights split where the output is summed: operators before that point count with this
+  // sample's outputs (mix_weight), the rest with the sample before's (mix_weight_old).
   alignas(16) int16_t mix_weight[4][OPL3_OPERATORS + 4];
+  alignas(16) int16_t mix_weight_old[4][OPL3_OPERATORS + 4];
   uint8_t mix_on[4];        // the output has a weight that is not 0; else its sum is 0
   uint8_t sequential;       // tests: process operators one by one in the chip's order, as rhythm mode does
   uint8_t baseline;         // tests: run the baseline build of the sample loop even where AVX2 is present
