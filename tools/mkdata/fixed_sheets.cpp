@@ -61,11 +61,7 @@ Sprite arrow_sprite(int side) {
       bool edge = x == 0 || x == y || x + y >= side + side / 3 - 1;
       c.put(x, y, edge ? 16 : 15);
     }
-  Sprite s;
-  s.width = uint16_t(side);
-  s.height = uint16_t(side);
-  s.pixels = std::move(c.pixels);
-  return s;
+  return c.take_sprite();
 }
 
 bool make_mouse(FileSet& files, std::string& error) {
@@ -103,11 +99,7 @@ Sprite nine_patch_piece(int p) {
   if (row == 2) c.fill_rect(0, 14, 16, 2, 18);
   if (col == 0) c.fill_rect(0, 0, 2, 16, 18);
   if (col == 2) c.fill_rect(14, 0, 2, 16, 18);
-  Sprite s;
-  s.width = 16;
-  s.height = 16;
-  s.pixels = std::move(c.pixels);
-  return s;
+  return c.take_sprite();
 }
 
 bool make_system(FileSet& files, std::string& error) {
@@ -147,11 +139,7 @@ Sprite panel_tile(size_t t) {
   if (bottom) c.fill_rect(0, 13, 16, 3, 17);
   if (left) c.fill_rect(0, 0, 3, 16, 17);
   if (right) c.fill_rect(13, 0, 3, 16, 17);
-  Sprite s;
-  s.width = 16;
-  s.height = 16;
-  s.pixels = std::move(c.pixels);
-  return s;
+  return c.take_sprite();
 }
 
 bool make_panels(FileSet& files, std::string& error) {

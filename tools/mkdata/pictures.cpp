@@ -35,11 +35,7 @@ Sprite full_screen(int ramp, unsigned label) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 16; ++x)
       if (mark.at(x, y)) c.fill_rect(256 + x * 8, 216 + y * 8, 8, 8, 15);
-  Sprite s;
-  s.width = 640;
-  s.height = 480;
-  s.pixels = std::move(c.pixels);
-  return s;
+  return c.take_sprite();
 }
 
 }  // namespace

@@ -234,11 +234,7 @@ Sprite plain_sprite(int w, int h, int ramp, unsigned label) {
     draw_label_centred(canvas, w / 2, h / 2, label, 16);
   else if (w >= 4 && h >= 4)
     canvas.fill_rect(w / 2 - 1, h / 2 - 1, 2, 2, ramp_colour(ramp + 10, int(label / 15 % 8)));
-  Sprite sp;
-  sp.width = uint16_t(w);
-  sp.height = uint16_t(h);
-  sp.pixels = std::move(canvas.pixels);
-  return sp;
+  return canvas.take_sprite();
 }
 
 bool build_fitted_sheet(size_t count, size_t file_size, int levels,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mkdata {
@@ -60,6 +61,14 @@ struct Canvas {
   }
   void fill_rect(int x, int y, int w, int h, uint8_t c);
   void frame_rect(int x, int y, int w, int h, uint8_t c);
+  // The drawn pixels as a sprite of the canvas's size; the canvas is left empty.
+  Sprite take_sprite() {
+    Sprite s;
+    s.width = uint16_t(width);
+    s.height = uint16_t(height);
+    s.pixels = std::move(pixels);
+    return s;
+  }
 };
 
 // The three isometric tile sizes (zoom 0 large, 1 medium, 2 small).
