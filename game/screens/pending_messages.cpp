@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// Stand-ins for the message functions whose real bodies are not written yet.
+#include "game/call_log.h"
+#include "game/screens/battle_panels.h"
+#include "game/screens/message_ring.h"
+#include "game/screens/messages.h"
+#include "game/screens/query_panel.h"
+#include "game/screens/status_bar.h"
+#include "game/screens/titles.h"
+#include "game/screens/tutorial.h"
+
+void push_message(int32_t kind, int32_t value, int32_t mood) {  // pending
+  log_call("push_message", kind, value, mood);
+}
+void pump_message() {}  // pending

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// Stand-ins for the status bar and notices whose real bodies are not written yet.
+#include "game/call_log.h"
+#include "game/screens/battle_panels.h"
+#include "game/screens/message_ring.h"
+#include "game/screens/messages.h"
+#include "game/screens/query_panel.h"
+#include "game/screens/status_bar.h"
+#include "game/screens/titles.h"
+#include "game/screens/tutorial.h"
+
+void draw_status_bar() {}  // pending
+void draw_panel_tooltip() {}  // pending
+void draw_pause_notice() {}  // pending
+void draw_query_mode_notice() {}  // pending
+void draw_fast_time_notice() {}  // pending
