@@ -6,6 +6,7 @@
 
 // ---- Published statistics (saved) ----
 extern int32_t population;           // the census population
+extern int32_t highest_population;   // the largest census population of this province
 extern int32_t water_service_level;  // 0..16: how reliably fountains and baths get water
 extern int32_t hospital_cover;       // percent of the people a hospital serves
 extern int32_t library_cover;        // percent of the people a library serves

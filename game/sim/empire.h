@@ -31,6 +31,11 @@ extern int32_t rival_campaigns_left;
 extern int32_t auxiliaries_offered;   // auxiliaries the province offers, 0 none
 extern int32_t auxiliary_nation;      // their nation 0..23
 extern int32_t auxiliary_class;       // 0 cavalry, 1 heavy, 2 light, 3 missile troops
+extern int32_t auxiliary_troop_kind;  // the soldier type the auxiliaries fight as
+extern int32_t auxiliary_frame_delay; // their figures' animation delay
+extern int32_t auxiliaries_may_shoot; // 1 when their type shoots
+extern int32_t auxiliaries_hired;     // men hired this province
+extern int32_t auxiliary_cost;        // denarii per 50 men
 
 void mark_home_province();     // a new career
 void setup_chosen_province();  // province start, twice

@@ -9,6 +9,7 @@
 #include "game/sim/battle_tables.h"
 #include "game/sim/building_placement.h"
 #include "game/screens/message_ring.h"
+#include "game/screens/tutorial.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
 #include "game/sim/empire.h"
@@ -54,4 +55,5 @@ void reset_sim_state() {
   reset_walkers();
   reset_army_behaviour();
   reset_building_placement();
+  reset_tutorial_state();
 }
