@@ -6,10 +6,12 @@
 #include "game/gfx/graphics.h"
 #include "game/gfx/text_draw.h"
 #include "game/sim/sim_state.h"
+#include "game/ui/modal_frames.h"
 
 void reset_game_state() {
   reset_graphics_state();
   reset_text_state();
   reset_sim_state();
   reset_shell_state();
+  reset_modal_state();
 }

@@ -23,4 +23,5 @@ bool check_sound_memory() { return true; }  // pending
 void free_sample_cache() {}  // pending
 void ambient_sound_tick() {}  // pending
 void play_click_sample(int32_t) {}  // pending
+void play_voice_clip_by_index(int32_t) {}  // pending
 void play_music_file(const char*, int32_t) {}  // pending

@@ -9,6 +9,7 @@
 #include "game/settings_files.h"
 #include "game/ui/career_commands.h"
 #include "game/ui/dialogs.h"
+#include "game/ui/modal_frames.h"
 #include "game/ui/forum_commands.h"
 #include "game/ui/keyboard_commands.h"
 #include "game/ui/map_input.h"
@@ -20,3 +21,5 @@
 
 void show_info_box(int32_t, int32_t, int32_t) {}  // pending
 void clear_popup_marks() {}  // pending
+void ask_yes_no(int32_t, int32_t, int32_t) { dialog_answer = 0; }  // pending
+void ask_yes_no_text(int32_t, int32_t, int32_t) { dialog_answer = 0; }  // pending
