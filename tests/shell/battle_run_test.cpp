@@ -8,8 +8,10 @@
 #include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/game_frame.h"
+#include "game/random.h"
 #include "game/settings_files.h"
 #include "game/ui/side_panel_commands.h"
+#include "game/ui/battle_frame.h"
 #include "game/view/battle_renderer.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
@@ -102,6 +104,39 @@ TEST_F(BattleRunTest, LoadedReferencesAreAttachedToTheLoadedSheets) {
   EXPECT_GT(bad_before, 0);
   EXPECT_EQ(bad_after, 0);
   EXPECT_EQ(attached, figures);
+}
+
+// In quick mode the battle advances every frame and is drawn every 21st; at zoom 2 it stands
+// still while the frames go on.
+TEST_F(BattleRunTest, QuickModeAndTheFarZoom) {
+  int32_t ticks_quick = -1, drawn = 0, ticks_far = -1, frames_far = 0;
+  const GameRun run = run_game([&] {
+    start_graphics();
+    sample_battles::put_armies(sample_battles::FIXTURES[0]);
+    reset_battle_controls();
+    prepare_battle_view(1);
+    set_up_battlefield();
+    sample_battles::start_fighting();
+    battle_quick_mode = 1;
+    const int32_t start = anim_tick256;
+    for (int32_t i = 0; i < 42; ++i) {
+      bad_sprite_count = 99;  // each draw starts its count again
+      run_battle_frame();
+      drawn += bad_sprite_count != 99;
+    }
+    ticks_quick = (anim_tick256 - start) & 255;
+    set_battle_view_geometry(2);
+    const int32_t far = anim_tick256;
+    const int32_t before = frame_count;
+    for (int32_t i = 0; i < 5; ++i) run_battle_frame();
+    ticks_far = (anim_tick256 - far) & 255;
+    frames_far = frame_count - before;
+  });
+  EXPECT_EQ(run.result, 1) << run.out;
+  EXPECT_EQ(ticks_quick, 42);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(ticks_far, 0);
+  EXPECT_EQ(frames_far, 5);
 }
 
 }  // namespace
