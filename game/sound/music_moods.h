@@ -5,5 +5,6 @@
 #include <cstdint>
 
 extern int32_t music_mood;  // the mood of the next phrase: battles 1..18
+extern int32_t city_music_mood;     // the settled city mood after the last choice (saved)
 
 void music_mood_timers_tick();  // called by city_tick once a simulation step

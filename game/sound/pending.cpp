@@ -27,3 +27,6 @@ void play_voice_clip_by_index(int32_t) {}  // pending
 void play_music_file(const char*, int32_t) {}  // pending
 void stop_music() {}  // pending
 void init_battle_sounds() {}  // pending
+void init_city_ambient_sounds() { log_call("init_city_ambient_sounds"); }  // pending
+void init_province_ambient_sounds() { log_call("init_province_ambient_sounds"); }  // pending
+void play_sound_any_channel(const char*, int32_t loops) { log_call("play_sound_any_channel", loops); }  // pending
