@@ -3,8 +3,6 @@
 // build pop-ups with their rows, and the goods pop-ups of the province's farms, mines and quarries.
 #include "game/ui/build_tools.h"
 
-#include <iterator>
-
 #include "game/gfx/input_poll.h"
 #include "game/sim/map_codes.h"
 #include "game/sim/map_flags.h"
@@ -54,46 +52,6 @@ constexpr PopupItem row(int16_t text, ControlHandler handler, int16_t price, int
   return PopupItem{code, text, handler, threshold, key, 0, 0, price};
 }
 
-// ---- The build pop-ups: labels are the indexes of their text group, in row order ----
-
-PopupItem water_rows[] = {row(0, select_reservoir_tool, 6), row(1, select_aqueduct_tool, 4),
-                          row(2, select_well_tool, 9), row(3, select_fountain_tool, 12),
-                          row(4, cancel_build_tool, 0)};
-PopupItem security_rows[] = {row(0, select_wall_tool, 3), row(1, select_tower_tool, 5),
-                             row(2, select_barracks_tool, 13), row(3, select_praefecture_tool, 14),
-                             row(4, cancel_build_tool, 0)};
-PopupItem health_rows[] = {row(0, select_baths_tool, 10), row(1, select_hospital_tool, 11),
-                           row(2, cancel_build_tool, 0)};
-// The market, then one business row per good k, offered when the city can obtain it.
-PopupItem commerce_rows[] = {
-    row(0, select_market_tool, 15),
-    row(1, select_industry_tool, 16, 0, 0, 0),    row(2, select_industry_tool, 16, 0, 1, 1),
-    row(3, select_industry_tool, 16, 0, 2, 2),    row(4, select_industry_tool, 16, 0, 3, 3),
-    row(5, select_industry_tool, 16, 0, 4, 4),    row(6, select_industry_tool, 16, 0, 5, 5),
-    row(7, select_industry_tool, 16, 0, 6, 6),    row(8, select_industry_tool, 16, 0, 7, 7),
-    row(9, select_industry_tool, 16, 0, 8, 8),    row(10, select_industry_tool, 16, 0, 9, 9),
-    row(11, select_industry_tool, 16, 0, 10, 10), row(12, select_industry_tool, 16, 0, 11, 11),
-    row(13, select_industry_tool, 16, 0, 12, 12), row(14, select_industry_tool, 16, 0, 13, 13),
-    row(15, select_industry_tool, 16, 0, 14, 14), row(16, select_industry_tool, 16, 0, 15, 15),
-    row(17, cancel_build_tool, 0)};
-PopupItem local_forum_rows[] = {row(0, select_aventine_tool, 70, 0, 0), row(1, select_janiculan_tool, 74, 400, 4),
-                                row(2, select_palatine_tool, 78, 1800, 8), row(3, cancel_build_tool, 0)};
-PopupItem education_rows[] = {row(0, select_grammaticus_tool, 17), row(1, select_rhetor_tool, 18),
-                              row(2, select_library_tool, 19, 1200), row(3, cancel_build_tool, 0)};
-PopupItem religion_rows[] = {row(0, select_shrine_tool, 20), row(1, select_temple_tool, 21),
-                             row(2, select_basilica_tool, 22), row(3, cancel_build_tool, 0)};
-PopupItem entertainment_rows[] = {row(0, select_theater_tool, 23), row(1, select_odeum_tool, 24, 800),
-                                  row(2, select_arena_tool, 25),   row(3, select_coliseum_tool, 26, 2400),
-                                  row(4, select_circus_tool, 27),  row(5, select_circus_maximus_tool, 28, 4800),
-                                  row(6, cancel_build_tool, 0)};
-PopupItem beautify_rows[] = {row(0, select_gardens_tool, 7), row(1, select_plaza_tool, 8), row(2, cancel_build_tool, 0)};
-PopupItem defence_rows[] = {row(0, select_province_wall_tool, 3), row(1, select_cohort_fort_tool, 4),
-                            row(2, cancel_build_tool, 0)};
-PopupItem industry_rows[] = {row(0, select_farm_tool, 6),      row(1, select_mine_tool, 6),
-                             row(2, select_quarry_tool, 6),    row(3, select_warehouse_tool, 8),
-                             row(4, select_work_camp_tool, 5), row(5, select_shipyard_tool, 9),
-                             row(6, cancel_build_tool, 0)};
-
 // One opener: the list, where it opens relative to the pointer, and its text group.
 struct Opener {
   PopupItem* rows;
@@ -123,6 +81,46 @@ void open_province_popup(const Opener& o) {
 }
 
 }  // namespace
+
+// ---- The build pop-ups: labels are the indexes of their text group, in row order ----
+
+PopupItem water_popup[WATER_ROWS] = {row(0, select_reservoir_tool, 6), row(1, select_aqueduct_tool, 4),
+                          row(2, select_well_tool, 9), row(3, select_fountain_tool, 12),
+                          row(4, cancel_build_tool, 0)};
+PopupItem security_popup[SECURITY_ROWS] = {row(0, select_wall_tool, 3), row(1, select_tower_tool, 5),
+                             row(2, select_barracks_tool, 13), row(3, select_praefecture_tool, 14),
+                             row(4, cancel_build_tool, 0)};
+PopupItem health_popup[HEALTH_ROWS] = {row(0, select_baths_tool, 10), row(1, select_hospital_tool, 11),
+                           row(2, cancel_build_tool, 0)};
+// The market, then one business row per good k, offered when the city can obtain it.
+PopupItem commerce_popup[COMMERCE_ROWS] = {
+    row(0, select_market_tool, 15),
+    row(1, select_industry_tool, 16, 0, 0, 0),    row(2, select_industry_tool, 16, 0, 1, 1),
+    row(3, select_industry_tool, 16, 0, 2, 2),    row(4, select_industry_tool, 16, 0, 3, 3),
+    row(5, select_industry_tool, 16, 0, 4, 4),    row(6, select_industry_tool, 16, 0, 5, 5),
+    row(7, select_industry_tool, 16, 0, 6, 6),    row(8, select_industry_tool, 16, 0, 7, 7),
+    row(9, select_industry_tool, 16, 0, 8, 8),    row(10, select_industry_tool, 16, 0, 9, 9),
+    row(11, select_industry_tool, 16, 0, 10, 10), row(12, select_industry_tool, 16, 0, 11, 11),
+    row(13, select_industry_tool, 16, 0, 12, 12), row(14, select_industry_tool, 16, 0, 13, 13),
+    row(15, select_industry_tool, 16, 0, 14, 14), row(16, select_industry_tool, 16, 0, 15, 15),
+    row(17, cancel_build_tool, 0)};
+PopupItem local_forum_popup[LOCAL_FORUM_ROWS] = {row(0, select_aventine_tool, 70, 0, 0), row(1, select_janiculan_tool, 74, 400, 4),
+                                row(2, select_palatine_tool, 78, 1800, 8), row(3, cancel_build_tool, 0)};
+PopupItem education_popup[EDUCATION_ROWS] = {row(0, select_grammaticus_tool, 17), row(1, select_rhetor_tool, 18),
+                              row(2, select_library_tool, 19, 1200), row(3, cancel_build_tool, 0)};
+PopupItem religion_popup[RELIGION_ROWS] = {row(0, select_shrine_tool, 20), row(1, select_temple_tool, 21),
+                             row(2, select_basilica_tool, 22), row(3, cancel_build_tool, 0)};
+PopupItem entertainment_popup[ENTERTAINMENT_ROWS] = {row(0, select_theater_tool, 23), row(1, select_odeum_tool, 24, 800),
+                                  row(2, select_arena_tool, 25),   row(3, select_coliseum_tool, 26, 2400),
+                                  row(4, select_circus_tool, 27),  row(5, select_circus_maximus_tool, 28, 4800),
+                                  row(6, cancel_build_tool, 0)};
+PopupItem beautify_popup[BEAUTIFY_ROWS] = {row(0, select_gardens_tool, 7), row(1, select_plaza_tool, 8), row(2, cancel_build_tool, 0)};
+PopupItem defence_popup[DEFENCE_ROWS] = {row(0, select_province_wall_tool, 3), row(1, select_cohort_fort_tool, 4),
+                            row(2, cancel_build_tool, 0)};
+PopupItem industry_popup[INDUSTRY_ROWS] = {row(0, select_farm_tool, 6),      row(1, select_mine_tool, 6),
+                             row(2, select_quarry_tool, 6),    row(3, select_warehouse_tool, 8),
+                             row(4, select_work_camp_tool, 5), row(5, select_shipyard_tool, 9),
+                             row(6, cancel_build_tool, 0)};
 
 // ---- City selectors ----
 
@@ -209,27 +207,26 @@ void open_housing_menu() {
   // Houses above the tent arise only by evolution, so there is nothing to choose from.
   select_tent_tool();
 }
-void open_water_menu() { open_popup(opener(water_rows, 128, 48, 13)); }
-void open_security_menu() { open_popup(opener(security_rows, 144, 48, 14)); }
-void open_health_menu() { open_popup(opener(health_rows, 144, 48, 15)); }
+void open_water_menu() { open_popup(opener(water_popup, 128, 48, 13)); }
+void open_security_menu() { open_popup(opener(security_popup, 144, 48, 14)); }
+void open_health_menu() { open_popup(opener(health_popup, 144, 48, 15)); }
 void open_commerce_menu() {
   flags_shown = 0;
   set_allowed_categories(0);
-  run_popup_menu(commerce_rows, static_cast<int32_t>(std::size(commerce_rows)), cursor_x - 128, cursor_y - 48,
-                 COMMERCE_GROUP);
+  run_popup_menu(commerce_popup, COMMERCE_ROWS, cursor_x - 128, cursor_y - 48, COMMERCE_GROUP);
   // Only the market is remembered for the panel line; a business row leaves the button's name.
   if (popup_choice == 1) {
     popup_result = 1;
     popup_group = COMMERCE_GROUP;
   }
 }
-void open_local_forum_menu() { open_popup(opener(local_forum_rows, 128, 48, 20)); }
-void open_education_menu() { open_popup(opener(education_rows, 160, 48, 21)); }
-void open_religion_menu() { open_popup(opener(religion_rows, 112, 48, 22)); }
-void open_entertainment_menu() { open_popup(opener(entertainment_rows, 144, 48, 23)); }
-void open_beautify_menu() { open_popup(opener(beautify_rows, 112, 48, 58)); }
-void open_defence_menu() { open_province_popup(opener(defence_rows, 144, 32, 54)); }
-void open_industry_menu() { open_province_popup(opener(industry_rows, 144, 48, 55)); }
+void open_local_forum_menu() { open_popup(opener(local_forum_popup, 128, 48, 20)); }
+void open_education_menu() { open_popup(opener(education_popup, 160, 48, 21)); }
+void open_religion_menu() { open_popup(opener(religion_popup, 112, 48, 22)); }
+void open_entertainment_menu() { open_popup(opener(entertainment_popup, 144, 48, 23)); }
+void open_beautify_menu() { open_popup(opener(beautify_popup, 112, 48, 58)); }
+void open_defence_menu() { open_province_popup(opener(defence_popup, 144, 32, 54)); }
+void open_industry_menu() { open_province_popup(opener(industry_popup, 144, 48, 55)); }
 
 // ---- Site goods ----
 

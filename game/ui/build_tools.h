@@ -94,6 +94,23 @@ void select_shipyard_tool();
 // The Cancel row of every pop-up: no city or province tool, no drag mode, no price.
 void cancel_build_tool();
 
+// ---- The build pop-ups: rows in list order, the Cancel row last (visible and marked are set
+// at every opening) ----
+constexpr int32_t WATER_ROWS = 5, SECURITY_ROWS = 5, HEALTH_ROWS = 3, COMMERCE_ROWS = 18, LOCAL_FORUM_ROWS = 4;
+constexpr int32_t EDUCATION_ROWS = 4, RELIGION_ROWS = 4, ENTERTAINMENT_ROWS = 7, BEAUTIFY_ROWS = 3;
+constexpr int32_t DEFENCE_ROWS = 3, INDUSTRY_ROWS = 7;
+extern PopupItem water_popup[WATER_ROWS];                  // text group 13
+extern PopupItem security_popup[SECURITY_ROWS];            // 14
+extern PopupItem health_popup[HEALTH_ROWS];                // 15
+extern PopupItem commerce_popup[COMMERCE_ROWS];            // 16: the market, then a business per good
+extern PopupItem local_forum_popup[LOCAL_FORUM_ROWS];      // 20
+extern PopupItem education_popup[EDUCATION_ROWS];          // 21
+extern PopupItem religion_popup[RELIGION_ROWS];            // 22
+extern PopupItem entertainment_popup[ENTERTAINMENT_ROWS];  // 23
+extern PopupItem beautify_popup[BEAUTIFY_ROWS];            // 58
+extern PopupItem defence_popup[DEFENCE_ROWS];              // 54 (province)
+extern PopupItem industry_popup[INDUSTRY_ROWS];            // 55 (province)
+
 // ---- Openers: the side panels' build buttons ----
 void open_housing_menu();  // no list: the tent tool at once
 void open_water_menu();

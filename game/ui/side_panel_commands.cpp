@@ -418,7 +418,8 @@ void enter_view_mode() {
 
   if (view_kind == 2) {
     load_battle_graphics(zoom_level);
-    if (game_loaded != 0) attach_battle_sprites();
+    // Every time, not only after a load: the figures' references named the sheets just freed.
+    attach_battle_sprites();
     init_battle_sounds();
     play_music_file("batest2.xmi", 1);
     city_music_started = 0;
