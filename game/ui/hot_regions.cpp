@@ -79,6 +79,8 @@ int32_t jump_view_to(uint8_t kind, int32_t offset) {
     enter_view_mode();
     result = 1;
   }
+  // An off-map code (from a damaged flag list, say) would find the border around the map.
+  if (!view_entry_on_map(offset)) return 0;
   const int32_t z = zoom_level <= 2 ? zoom_level : 0;
   for (int32_t i = 0; i < VIEW_TABLE_ROWS; ++i) {
     for (int32_t j = 0; j < VIEW_TABLE_COLUMNS; ++j) {
