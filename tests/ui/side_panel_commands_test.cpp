@@ -17,10 +17,14 @@
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
+#include "game/gfx/graphics.h"
 #include "game/gfx/input_poll.h"
+#include "game/gfx/sprite_sheet.h"
 #include "game/gfx/palette.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/sim/census.h"
+#include "game/sim/empire.h"
 #include "game/sim/finance.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/province_map.h"
@@ -137,6 +141,17 @@ bool frames_follow_orientation() {
   return !before.empty() && soldier_frames() == before;
 }
 
+// The information box's top-left piece (system sheet record 0) at (80, 160).
+bool notice_box_shown() {
+  const uint8_t* r = sprite_record(system_sheet, 0);
+  if (r == nullptr) return false;
+  const uint8_t* pixels = system_sheet.data + record_data_offset(r);
+  for (int32_t row = 0; row < 16; ++row) {
+    if (std::memcmp(frame_buffer + (160 + row) * 640 + 80, pixels + row * record_width(r), 16) != 0) return false;
+  }
+  return true;
+}
+
 int32_t logged(const char* name, int32_t a = -1) {
   int32_t n = 0;
   for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
@@ -185,6 +200,7 @@ std::vector<PanelCase> city_cases() {
       {"province view in city-only mode", 0, 12, [] { settings.city_only_mode = 1; }, ANY_CLICK, [] {
          EXPECT_EQ(view_kind, 0);
          expect_scroll(40, 80, 0);
+         EXPECT_TRUE(notice_box_shown());  // "Not part of city-only mode." until the click
        }},
       {"zoom in at the nearest zoom", 0, 13, nothing, {}, [] {
          EXPECT_EQ(click_feedback, 1);
@@ -437,6 +453,80 @@ TEST_F(SidePanelTest, EveryBattleButton) {
   const GameRun run = run_game([] {
     start_graphics();
     run_cases(battle_cases());
+  });
+  EXPECT_EQ(run.result, 1) << run.out;
+}
+
+// The province camera: set by the first showing, kept across a visit to the city.
+TEST_F(SidePanelTest, ProvinceCameraIsCentredOnceThenKept) {
+  const GameRun run = run_game([] {
+    start_graphics();
+    enter_city();
+    clean_slate();
+    city_province_offset = province_cell_offset(30, 30);
+    ASSERT_TRUE(press_region(12));
+    expect_scroll(36, 68, 0);
+    settle();
+    ASSERT_TRUE(press_region(18));  // zoom out and look elsewhere
+    scroll_x = 10;
+    scroll_y = 20;
+    view_orientation = 2;
+    build_view_table(2);
+    settle();
+    ASSERT_TRUE(press_region(10));
+    EXPECT_EQ(view_kind, 0);
+    expect_scroll(40, 80, 0);
+    EXPECT_EQ(view_orientation, 0);
+    settle();
+    city_province_offset = province_cell_offset(50, 5);  // a new offset is not looked at again
+    ASSERT_TRUE(press_region(12));
+    EXPECT_EQ(view_kind, 1);
+    expect_scroll(10, 20, 1);
+    EXPECT_EQ(view_orientation, 2);
+    settle();
+  });
+  EXPECT_EQ(run.result, 1) << run.out;
+}
+
+int32_t popup_row_y(PopupPlace place, int32_t r) { return place.y + 7 + 20 * (r - 1) + 10; }
+
+// A row chosen in a build pop-up takes its tool; the panel line remembers the row, except
+// that commerce remembers only its market.
+TEST_F(SidePanelTest, PopupRowsTakeTheirTools) {
+  const GameRun run = run_game([] {
+    start_graphics();
+    const struct {
+      int32_t region;
+      PopupItem* list;
+      int32_t count, dx, dy, group, row;  // row: the visible row clicked, 1-based
+      int32_t tool, result, remembered_group, goods;
+    } cases[] = {
+        {19, water_popup, WATER_ROWS, 128, 48, 13, 3, 8, 3, 13, -1},           // Well
+        {17, local_forum_popup, LOCAL_FORUM_ROWS, 128, 48, 20, 1, 174, 1, 20, -1},  // Aventine
+        {21, commerce_popup, COMMERCE_ROWS, 128, 48, 16, 1, 15, 1, 16, -1},   // the market
+        {21, commerce_popup, COMMERCE_ROWS, 128, 48, 16, 2, 16, 0, 0, 2},     // the first good offered
+        {19, water_popup, WATER_ROWS, 128, 48, 13, 5, 0, 0, 13, -1},          // Cancel
+    };
+    for (const auto& c : cases) {
+      enter_city();
+      clean_slate();
+      select_road_tool();
+      for (int32_t k = 0; k < 16; ++k) store_i32(commodities[k].status, k == 2 ? 1 : 0);
+      highest_population = 100;
+      const Point p = region_centre(c.region);
+      set_allowed_categories(0);
+      const PopupPlace place = place_popup_menu(c.list, c.count, p.x - c.dx, p.y - c.dy, c.group);
+      click_after(1, p.x, p.y);
+      click_after(6, place.x + 30, popup_row_y(place, c.row));
+      ASSERT_TRUE(panel_frames()) << c.region;
+      EXPECT_EQ(city_tool, c.tool) << c.region << " row " << c.row;
+      EXPECT_EQ(popup_result, c.result) << c.region << " row " << c.row;
+      EXPECT_EQ(popup_group, c.remembered_group) << c.region << " row " << c.row;
+      if (c.goods >= 0) {
+        EXPECT_EQ(tool_goods, c.goods);
+      }
+      settle();
+    }
   });
   EXPECT_EQ(run.result, 1) << run.out;
 }
