@@ -17,6 +17,7 @@
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/sim/army_behaviour.h"
+#include "game/sim/building_placement.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
@@ -98,7 +99,7 @@ void track_cursor_cell() {
   prev_cursor_on_map = cursor_on_map;
   cursor_on_map = pick_map_cell(0) != 0 ? 1 : 0;
   if (cursor_on_map) {
-    if (ui_mode == 0 && city_tool == 0 && province_tool == 0 && drag_mode == 0) draw_cursor_footprint();
+    if (ui_mode == 0 && city_tool == 0 && province_tool == 0 && placement_flags == 0) draw_cursor_footprint();
     update_cursor_cell();
   }
   update_hovered_army();

@@ -216,7 +216,7 @@ void reset_view_state() {
   clear_popup_marks();
   city_tool = 0;
   province_tool = 0;
-  drag_mode = 0;
+  placement_flags = 0;
   cursor_footprint = 0;
 }
 
