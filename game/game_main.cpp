@@ -16,6 +16,7 @@
 #include "game/settings_files.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/titles.h"
+#include "game/sim/auto_tiling.h"
 #include "game/sim/census.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"

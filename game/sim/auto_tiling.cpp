@@ -33,9 +33,9 @@ constexpr NeighbourPattern eight(const char (&c)[9], uint8_t result, uint8_t var
 constexpr int32_t DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
-constexpr uint8_t DRAW_TRACED = 0x20;    // byte 3: the aqueduct tracer has visited the cell
-constexpr uint8_t DRAW_OVERLAY = 0x80;   // byte 3: an overlay sprite (gateway, aqueduct over a road)
-constexpr uint8_t BANK_2 = 8;            // byte 3 bits 2-4 of the wall and crossing sheet
+constexpr uint8_t DRAW_TRACED = 0x20;   // byte 3: the aqueduct tracer has visited the cell
+constexpr uint8_t DRAW_OVERLAY = 0x80;  // byte 3: an overlay sprite (gateway, aqueduct over a road)
+constexpr uint8_t BANK_2 = 8;           // byte 3 bits 2-4 of the wall and crossing sheet
 constexpr uint8_t PROVINCE_BANK_MASK = DRAW_BANK_MASK;
 constexpr uint8_t PROVINCE_GATE = ProvinceCode::WALL_FIRST;  // 182
 // Straight pieces (188 is a north-south wall over an east-west aqueduct, 189 the other way).
@@ -52,7 +52,7 @@ constexpr uint8_t PROVINCE_WALL_SPRITES[10] = {26, 29, 32, 33, 34, 35, 27, 28, 3
 struct PassRange {
   uint8_t first, last, pass;
 };
-constexpr PassRange pass_ranges[] = {{32, 33, 1}, {34, 41, 0}, {42, 73, 1}, {74, 89, 0},
+constexpr PassRange pass_ranges[] = {{32, 33, 1}, {34, 41, 0},  {42, 73, 1},  {74, 89, 0},
                                      {90, 97, 1}, {98, 103, 0}, {104, 123, 1}};
 
 // The cell a scan or re-tiler works on.
@@ -85,10 +85,12 @@ void scan(OnMap on_map, MarkOf mark_of, uint8_t edge) {
 }
 
 void scan_city(uint8_t mask, uint8_t edge) {
-  scan(city_on_map, [mask](int32_t x, int32_t y) { return uint8_t(city_cell(x, y).flags & mask); }, edge);
+  const auto mark = [mask](int32_t x, int32_t y) { return uint8_t(city_cell(x, y).flags & mask); };
+  scan(city_on_map, mark, edge);
 }
 void scan_province(uint8_t mask, uint8_t edge) {
-  scan(province_on_map, [mask](int32_t x, int32_t y) { return uint8_t(province_cell(x, y).flags & mask); }, edge);
+  const auto mark = [mask](int32_t x, int32_t y) { return uint8_t(province_cell(x, y).flags & mask); };
+  scan(province_on_map, mark, edge);
 }
 
 void set_bank(uint8_t& draw, uint8_t bank) { draw = uint8_t((draw & ~DRAW_BANK_MASK) | (bank & DRAW_BANK_MASK)); }
@@ -176,10 +178,9 @@ NeighbourPattern road_patterns[16] = {
 // No row for a lone wall, a T or a cross: such walls are refused. The four eight-neighbour rows
 // are always pre-empted by the two before them; they are kept so the table stays as laid out.
 NeighbourPattern wall_patterns[14] = {
-    nesw("0010", 199),      nesw("1000", 200),      nesw("0100", 201),      nesw("0001", 202),
-    nesw("1010", 193),      nesw("0101", 194),      eight("10001000", 193), eight("00100010", 194),
-    eight("10001000", 193), eight("00100010", 194), nesw("1100", 195),      nesw("0110", 196),
-    nesw("0011", 197),      nesw("1001", 198),
+    nesw("0010", 199), nesw("1000", 200),      nesw("0100", 201),      nesw("0001", 202),      nesw("1010", 193),
+    nesw("0101", 194), eight("10001000", 193), eight("00100010", 194), eight("10001000", 193), eight("00100010", 194),
+    nesw("1100", 195), nesw("0110", 196),      nesw("0011", 197),      nesw("1001", 198),
 };
 
 // Towers and reservoirs: one row for each of the 16 combinations, in this order.
@@ -205,10 +206,9 @@ NeighbourPattern province_gate_patterns[2] = {nesw("0-0-", 41), nesw("-0-0", 40)
 
 // As the wall table: no row for none, three or four neighbours; the eight-neighbour rows are never reached.
 NeighbourPattern aqueduct_patterns[14] = {
-    nesw("0010", 203),      nesw("1000", 204),      nesw("0100", 205),      nesw("0001", 206),
-    nesw("1010", 207),      nesw("0101", 208),      eight("10001000", 207), eight("00100010", 208),
-    eight("10001000", 207), eight("00100010", 208), nesw("1100", 209),      nesw("0110", 210),
-    nesw("0011", 211),      nesw("1001", 212),
+    nesw("0010", 203), nesw("1000", 204),      nesw("0100", 205),      nesw("0001", 206),      nesw("1010", 207),
+    nesw("0101", 208), eight("10001000", 207), eight("00100010", 208), eight("10001000", 207), eight("00100010", 208),
+    nesw("1100", 209), nesw("0110", 210),      nesw("0011", 211),      nesw("1001", 212),
 };
 
 // L land, w water, - either; the result is the first code, the variant is added to it.
@@ -245,8 +245,9 @@ uint8_t tile_bank_by_code(uint8_t code) {
 }
 
 uint8_t province_wall_sprites(uint8_t code) {
-  return code >= CityCode::WALL_FIRST && code <= CityCode::WALL_LAST ? PROVINCE_WALL_SPRITES[code - CityCode::WALL_FIRST]
-                                                                      : 0;
+  return code >= CityCode::WALL_FIRST && code <= CityCode::WALL_LAST
+             ? PROVINCE_WALL_SPRITES[code - CityCode::WALL_FIRST]
+             : 0;
 }
 
 uint8_t land_pass_by_code(uint8_t code) {
@@ -259,12 +260,14 @@ uint8_t land_pass_by_code(uint8_t code) {
 void scan_city_neighbours(uint8_t mask) { scan_city(mask, 0); }
 void scan_city_neighbours_edge_set(uint8_t mask) { scan_city(mask, 1); }
 void scan_city_neighbours_same_code(uint8_t code) {
-  scan(city_on_map, [code](int32_t x, int32_t y) { return uint8_t(city_cell(x, y).code == code); }, 0);
+  const auto mark = [code](int32_t x, int32_t y) { return uint8_t(city_cell(x, y).code == code); };
+  scan(city_on_map, mark, 0);
 }
 void scan_province_neighbours(uint8_t mask) { scan_province(mask, 0); }
 void scan_province_neighbours_edge_set(uint8_t mask) { scan_province(mask, 1); }
 void scan_province_neighbours_same_code(uint8_t code) {
-  scan(province_on_map, [code](int32_t x, int32_t y) { return uint8_t(province_cell(x, y).code == code); }, 0);
+  const auto mark = [code](int32_t x, int32_t y) { return uint8_t(province_cell(x, y).code == code); };
+  scan(province_on_map, mark, 0);
 }
 
 int32_t match_neighbour_pattern(NeighbourPattern* table, int32_t count) {
@@ -457,7 +460,7 @@ int32_t retile_province_roads(int32_t x, int32_t y) {
       c.flags &= uint8_t(~ProvinceFlag::ROAD);
       return 0;
     }
-    c.code = uint8_t(pattern_code + 78);   // 160..170
+    c.code = uint8_t(pattern_code + 78);    // 160..170
     c.sprite = uint8_t(pattern_code - 82);  // 0..10
     c.draw &= uint8_t(~PROVINCE_BANK_MASK);
     return 1;
@@ -474,8 +477,8 @@ int32_t retile_province_water(int32_t x, int32_t y, int32_t w, int32_t h) {
       ProvinceCell& c = province_cell(cx, cy);
       if ((c.flags & (ProvinceFlag::WATER | ProvinceFlag::SITE)) != ProvinceFlag::WATER) continue;
       set_province_cursor(cx, cy);
-      scan_province_neighbours_edge_set(ProvinceFlag::WATER);  // the map edge counts as water
-      for (uint8_t& m : neighbour_marks) m = m == 0;            // the rules mark land
+      scan_province_neighbours_edge_set(ProvinceFlag::WATER);         // the map edge counts as water
+      for (uint8_t& m : neighbour_marks) m = m == 0;                  // the rules mark land
       if (!match_neighbour_pattern(coast_patterns, 48)) beep_high();  // the previous match stands
       c.code = uint8_t(pattern_code + pattern_variant);
       c.draw |= DRAW_REDRAW;

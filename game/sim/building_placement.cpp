@@ -24,7 +24,7 @@ uint8_t site_check_pending = 0;
 
 namespace {
 
-constexpr uint8_t CITY_CLEARED_BELOW = 26;     // city codes below this are ground to clear
+constexpr uint8_t CITY_CLEARED_BELOW = 26;      // city codes below this are ground to clear
 constexpr uint8_t PROVINCE_CLEARED_BELOW = 16;  // province woodland
 constexpr uint8_t ROUGH_GROUND_CODE = 30;       // gardens and plazas go on codes below this
 constexpr uint8_t MULTI_CELL_MARK = 32;         // byte 6 of a larger building placed in orientation 2 or 4

@@ -43,7 +43,7 @@ constexpr int32_t FIRST_BEND_RULE = 3;  // rules 3..6 are bends, which are deep 
 
 constexpr int32_t RIVER_STEPS = 960;
 constexpr int32_t RIVER_FIRST_COLUMN = 24;
-constexpr int32_t STAY = 8;            // a refused step: the walk stays where it is
+constexpr int32_t STAY = 8;                // a refused step: the walk stays where it is
 constexpr int32_t SOUTH_BEFORE_NORTH = 4;  // steps south the river takes before it may turn north again
 
 bool snapshot_room() { return work_buffer != nullptr && work_buffer_size >= UNDO_BYTES; }

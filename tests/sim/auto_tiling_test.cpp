@@ -164,8 +164,9 @@ TEST_F(AutoTiling, GatewaysSitInWallsOrAcrossRoadsButNeverSideBySide) {
   } cases[] = {
       {"1000", "0000", 142}, {"0100", "0000", 143}, {"0010", "0000", 144}, {"0001", "0000", 145},
       {"1010", "0000", 146}, {"0101", "0000", 147}, {"0000", "0101", 140}, {"0000", "1010", 141},
-      {"1100", "0000", 140},  // no wall rule: the road rules, with no road about, give the first
-      {"0000", "1100", 0},    {"1100", "0011", 0},
+      {"0000", "1100", 0},   {"1100", "0011", 0},
+      // No wall rule for a corner: the road rules decide, and with no road about the first holds.
+      {"1100", "0000", 140},
   };
   for (const Case& k : cases) {
     clear_cross();
@@ -180,8 +181,7 @@ TEST_F(AutoTiling, GatewaysSitInWallsOrAcrossRoadsButNeverSideBySide) {
   }
   // A road laid along a wall: the second gateway would stand beside the first.
   clear_cross();
-  paint_city({"WGgW"}, {{'W', WALL}, {'G', {.code = 192, .flags = CityFlag::TOWER | CityFlag::ROAD}},
-                        {'g', gateway}},
+  paint_city({"WGgW"}, {{'W', WALL}, {'G', {.code = 192, .flags = CityFlag::TOWER | CityFlag::ROAD}}, {'g', gateway}},
              CX - 2, CY);
   EXPECT_EQ(retile_city_roads(CX, CY), 0);
   EXPECT_EQ(city_cell(CX, CY).flags, CityFlag::WALL | CityFlag::ROAD);  // the tower became a wall
@@ -266,8 +266,10 @@ TEST_F(AutoTiling, ReservoirsShowTheirWaterLevel) {
 
 TEST_F(AutoTiling, AnUntracedNetworkIsTracedFirst) {
   // A reservoir beside the river is a source of level 3; the aqueduct from it shows + 2.
-  paint_city({"~Ra"}, {{'~', {.code = 30, .flags = CityFlag::RIVER}}, {'R', {.code = 190, .flags = CityFlag::RESERVOIR}},
-                       {'a', {.code = 203, .flags = CityFlag::AQUEDUCT}}},
+  paint_city({"~Ra"},
+             {{'~', {.code = 30, .flags = CityFlag::RIVER}},
+              {'R', {.code = 190, .flags = CityFlag::RESERVOIR}},
+              {'a', {.code = 203, .flags = CityFlag::AQUEDUCT}}},
              CX - 2, CY);
   EXPECT_EQ(retile_city_aqueducts(CX, CY), 1);
   EXPECT_EQ(city_cell(CX, CY).access & 3, 3);
@@ -390,16 +392,16 @@ TEST_F(AutoTiling, CoastVariantsStartAtOneInEveryPass) {
 }
 
 TEST_F(AutoTiling, CoastRulesSeeTheEdgeAsWaterAndSkipSites) {
-  paint_province({"wL", "LL"}, {{'w', {.code = 34, .flags = ProvinceFlag::WATER | ProvinceFlag::CLOSED}},
-                                {'L', {.code = 16}}});
+  paint_province({"wL", "LL"},
+                 {{'w', {.code = 34, .flags = ProvinceFlag::WATER | ProvinceFlag::CLOSED}}, {'L', {.code = 16}}});
   province_cell(5, 5) = {.code = 156, .flags = ProvinceFlag::WATER | ProvinceFlag::SITE};
   retile_province_water(-3, -3, 20, 20);
   EXPECT_EQ(province_cell(0, 0).code, 62 + 1);  // land east and south, water beyond the edge
   EXPECT_EQ(province_cell(0, 0).flags, ProvinceFlag::WATER);
   EXPECT_EQ(province_cell(5, 5).code, 156);
-  paint_province({"LLL", "LwL", "LLL"}, {{'w', {.code = 40, .flags = ProvinceFlag::WATER | ProvinceFlag::CLOSED}},
-                                         {'L', {.code = 16}}},
-                 20, 20);
+  paint_province({"LLL", "LwL", "LLL"},
+                 {{'w', {.code = 40, .flags = ProvinceFlag::WATER | ProvinceFlag::CLOSED}}, {'L', {.code = 16}}}, 20,
+                 20);
   retile_province_water(21, 21, 1, 1);
   EXPECT_EQ(province_cell(21, 21).code, 33);  // a pond: passable
   EXPECT_EQ(province_cell(21, 21).flags, ProvinceFlag::WATER);
@@ -414,13 +416,14 @@ TEST_F(AutoTiling, WaterBlockingIsClearedOnlyWherePassCodesSayAndNeverSet) {
       {35, ProvinceFlag::WATER | ProvinceFlag::CLOSED, ProvinceFlag::WATER | ProvinceFlag::CLOSED},
       {100, ProvinceFlag::WATER | ProvinceFlag::CLOSED, ProvinceFlag::WATER | ProvinceFlag::CLOSED},
       {90, ProvinceFlag::WATER, ProvinceFlag::WATER},
-      {36, ProvinceFlag::WATER, ProvinceFlag::WATER},  // never set here
-      {33, ProvinceFlag::CLOSED, ProvinceFlag::CLOSED},  // not water
-      {5, ProvinceFlag::WATER | ProvinceFlag::CLOSED, ProvinceFlag::WATER | ProvinceFlag::CLOSED},   // damaged codes
+      {36, ProvinceFlag::WATER, ProvinceFlag::WATER},                                               // never set here
+      {33, ProvinceFlag::CLOSED, ProvinceFlag::CLOSED},                                             // not water
+      {5, ProvinceFlag::WATER | ProvinceFlag::CLOSED, ProvinceFlag::WATER | ProvinceFlag::CLOSED},  // damaged codes
       {124, ProvinceFlag::WATER | ProvinceFlag::CLOSED, ProvinceFlag::WATER | ProvinceFlag::CLOSED},
       {255, ProvinceFlag::WATER | ProvinceFlag::CLOSED, ProvinceFlag::WATER | ProvinceFlag::CLOSED},
   };
-  for (int i = 0; i < int(std::size(cases)); ++i) province_cell(i, 7) = {.code = cases[i].code, .flags = cases[i].flags};
+  for (int i = 0; i < int(std::size(cases)); ++i)
+    province_cell(i, 7) = {.code = cases[i].code, .flags = cases[i].flags};
   refresh_water_blocking();
   for (int i = 0; i < int(std::size(cases)); ++i) {
     EXPECT_EQ(province_cell(i, 7).flags, cases[i].expected) << "code " << int(cases[i].code);
@@ -442,7 +445,7 @@ TEST_F(AutoTiling, TheMatcherCountsVariantsAndResetsThem) {
   EXPECT_EQ(pattern_code, 10);
   EXPECT_EQ(pattern_extra, 1);
   EXPECT_EQ(pattern_variant, 0);
-  EXPECT_EQ(match(0x40, 0), 1);  // any non-zero mark is marked
+  EXPECT_EQ(match(0x40, 0), 1);   // any non-zero mark is marked
   EXPECT_EQ(pattern_variant, 0);  // no variants: always 0
   std::string variants;
   for (int i = 0; i < 5; ++i) {

@@ -23,11 +23,7 @@ using BuildingPlacement = MapTest;
 
 // The sprite offset of each part, row by row from the anchor, as the sheets hold them.
 const std::vector<std::vector<int>> PART_SPRITES = {
-    {},
-    {0},
-    {0, 2, 1, 3},
-    {0, 2, 5, 1, 4, 7, 3, 6, 8},
-    {0, 2, 5, 9, 1, 4, 8, 12, 3, 7, 11, 14, 6, 10, 13, 15},
+    {}, {0}, {0, 2, 1, 3}, {0, 2, 5, 1, 4, 7, 3, 6, 8}, {0, 2, 5, 9, 1, 4, 8, 12, 3, 7, 11, 14, 6, 10, 13, 15},
 };
 
 using CityPlacer = int32_t (*)(int32_t, int32_t, uint8_t, uint8_t, uint8_t);
@@ -75,9 +71,8 @@ TEST_F(BuildingPlacement, FootprintsLeavingTheMapAreRefused) {
   struct Case {
     int side, x, y, orientation, placed;
   } cases[] = {
-      {3, 1, 20, 2, 0},  {4, 77, 10, 0, 0}, {2, 0, 0, 4, 0},   {2, 79, 79, 0, 0}, {2, 30, 0, 6, 0},
-      {4, 79, 79, 4, 1}, {3, 2, 2, 4, 1},   {1, -1, 0, 0, 0},  {1, 80, 5, 0, 0},  {1, 5, 80, 0, 0},
-      {1, 79, 79, 0, 1},
+      {3, 1, 20, 2, 0}, {4, 77, 10, 0, 0}, {2, 0, 0, 4, 0},  {2, 79, 79, 0, 0}, {2, 30, 0, 6, 0},  {4, 79, 79, 4, 1},
+      {3, 2, 2, 4, 1},  {1, -1, 0, 0, 0},  {1, 80, 5, 0, 0}, {1, 5, 80, 0, 0},  {1, 79, 79, 0, 1},
   };
   for (const Case& k : cases) {
     reset_city_map();
@@ -154,13 +149,13 @@ TEST_F(BuildingPlacement, ASingleCellKeepsWhatThePlacerDoesNotWrite) {
 }
 
 TEST_F(BuildingPlacement, AreaPlacersTakeAnyCornersAndClipToTheMap) {
-  paint_city({"..R", "W.."}, {{'R', {.code = 82, .flags = CityFlag::ROAD}}, {'W', {.code = 12, .walker1 = 3}}}, 10,
-             10);
+  paint_city({"..R", "W.."}, {{'R', {.code = 82, .flags = CityFlag::ROAD}}, {'W', {.code = 12, .walker1 = 3}}}, 10, 10);
   placement_flags = CityFlag::BUILDING;
   place_city_1x1_area(12, 11, 10, 10, 215, 4, 16);
   EXPECT_EQ(placed_cell_count, 4);
   EXPECT_EQ(placement_failed, 0);
-  EXPECT_EQ(city_picture({{'w', {.code = 215, .flags = CityFlag::BUILDING}}, {'R', {.code = 82, .flags = CityFlag::ROAD}},
+  EXPECT_EQ(city_picture({{'w', {.code = 215, .flags = CityFlag::BUILDING}},
+                          {'R', {.code = 82, .flags = CityFlag::ROAD}},
                           {'g', {.code = 12}}},
                          9, 9, 5, 4),
             picture({".....", ".wwR.", ".gww.", "....."}));
@@ -180,9 +175,17 @@ TEST_F(BuildingPlacement, AreaPlacersTakeAnyCornersAndClipToTheMap) {
 TEST_F(BuildingPlacement, GardensGoOnlyOnRoughGroundAndDrawFromACopyOfTheNibbleCursor) {
   const uint8_t codes[10] = {8, 29, 30, 40, 3, 3, 120, 26, 0, 23};
   for (int i = 0; i < 10; ++i) {
-    city_cell(10 + i, 5) = {.code = codes[i], .flags = CityFlag::BUILDING | CityFlag::DEEP_WATER | CityFlag::ROAD,
-                            .draw = uint8_t(i == 4 ? 0xff : 0x7f), .sprite = 99, .part = 1, .countdown = 2,
-                            .state = 7, .access = 0xff, .health = 0xff, .timer = 3, .good = 5};
+    city_cell(10 + i, 5) = {.code = codes[i],
+                            .flags = CityFlag::BUILDING | CityFlag::DEEP_WATER | CityFlag::ROAD,
+                            .draw = uint8_t(i == 4 ? 0xff : 0x7f),
+                            .sprite = 99,
+                            .part = 1,
+                            .countdown = 2,
+                            .state = 7,
+                            .access = 0xff,
+                            .health = 0xff,
+                            .timer = 3,
+                            .good = 5};
   }
   random_nibble_cursor = 62;
   place_gardens_in_area(19, 5, 10, 5);
@@ -214,9 +217,10 @@ TEST_F(BuildingPlacement, GardensGoOnlyOnRoughGroundAndDrawFromACopyOfTheNibbleC
 
 TEST_F(BuildingPlacement, PlazasAreRoadsAndABridgeKeepsItsRiverTile) {
   const uint8_t both = CityFlag::RIVER | CityFlag::ROAD;
-  paint_city({"abc"}, {{'a', {.code = 9, .flags = CityFlag::WALL | CityFlag::DEEP_WATER}},
-                       {'b', {.code = 5, .flags = both, .state = 40}},
-                       {'c', {.code = 5, .flags = both, .state = 200}}},
+  paint_city({"abc"},
+             {{'a', {.code = 9, .flags = CityFlag::WALL | CityFlag::DEEP_WATER}},
+              {'b', {.code = 5, .flags = both, .state = 40}},
+              {'c', {.code = 5, .flags = both, .state = 200}}},
              30, 30);
   place_plazas_in_area(30, 30, 32, 30);
   EXPECT_EQ(city_cell(30, 30).code, 124);
@@ -356,16 +360,17 @@ TEST_F(BuildingPlacement, TheCursorFootprintIsRedrawnWhereItFits) {
 }
 
 TEST_F(BuildingPlacement, FootprintQueriesCombineTheirCells) {
-  paint_city({"ab", "cd"},
-             {{'a', {.code = 223, .access = 0x04, .entertainment = 0x01, .amenities = 0x00, .proximity = 0x00,
-                     .land_value = 10}},
-              {'b', {.code = 223, .access = 0x48, .entertainment = 0x10, .amenities = 0x04, .proximity = 0x20,
-                     .land_value = 10}},
-              {'c', {.code = 223, .access = 0x0c, .entertainment = 0x02, .amenities = 0x00, .proximity = 0x00,
-                     .land_value = 10}},
-              {'d', {.code = 223, .access = 0x30, .entertainment = 0x08, .amenities = 0x11, .proximity = 0x01,
-                     .land_value = -1}}},
-             20, 20);
+  paint_city(
+      {"ab", "cd"},
+      {{'a',
+        {.code = 223, .access = 0x04, .entertainment = 0x01, .amenities = 0x00, .proximity = 0x00, .land_value = 10}},
+       {'b',
+        {.code = 223, .access = 0x48, .entertainment = 0x10, .amenities = 0x04, .proximity = 0x20, .land_value = 10}},
+       {'c',
+        {.code = 223, .access = 0x0c, .entertainment = 0x02, .amenities = 0x00, .proximity = 0x00, .land_value = 10}},
+       {'d',
+        {.code = 223, .access = 0x30, .entertainment = 0x08, .amenities = 0x11, .proximity = 0x01, .land_value = -1}}},
+      20, 20);
   const int32_t anchor = city_offset(20, 20);
   EXPECT_EQ(footprint_any_amenity_bit(anchor, 2, 0x04), 1);
   EXPECT_EQ(footprint_any_amenity_bit(anchor, 2, 0x10), 1);

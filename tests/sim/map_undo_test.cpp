@@ -178,7 +178,8 @@ TEST_F(MapUndo, NewMapsHaveGroundAndOneRiverFromTheTopToAnEdge) {
   for (uint32_t seed : {0x54657687u, 1u, 2u, 0x12345u, 0x7fffffffu, 0x2468aceu, 99u, 4000u}) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     reset_game_state();
-    for (CityCell& c : city_map) c = {.code = 200, .flags = 0xff, .draw = 0xff, .timer = 9, .last_walker = 7, .good = 3};
+    for (CityCell& c : city_map)
+      c = {.code = 200, .flags = 0xff, .draw = 0xff, .timer = 9, .last_walker = 7, .good = 3};
     random_state = seed;
     generate_city_map();
     const CityRiver river = read_city_river();

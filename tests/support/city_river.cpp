@@ -26,7 +26,8 @@ CityRiver read_city_river() {
       if (!river_at(x, y)) continue;
       ++flagged;
       const uint8_t code = city_cell(x, y).code;
-      if (river.fault.empty() && (code < 30 || code > 77)) river.fault = at("a river cell with code " + std::to_string(code), x, y);
+      if (river.fault.empty() && (code < 30 || code > 77))
+        river.fault = at("a river cell with code " + std::to_string(code), x, y);
       if (y == 0) {
         if (sx >= 0 && river.fault.empty()) river.fault = "two river cells on row 0";
         sx = x;
@@ -57,7 +58,8 @@ CityRiver read_city_river() {
       if (river_at(x + DX[d], y + DY[d]) && !seen.count({x + DX[d], y + DY[d]})) next = d, ++choices;
     }
     if (choices != 1) {
-      if (river.fault.empty()) river.fault = at(choices == 0 ? "the river ends inside the map" : "the river branches", x, y);
+      if (river.fault.empty())
+        river.fault = at(choices == 0 ? "the river ends inside the map" : "the river branches", x, y);
       break;
     }
     x += DX[next];
