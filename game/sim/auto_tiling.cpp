@@ -119,9 +119,12 @@ uint8_t crossing_under_aqueduct(uint8_t wall_code) {
 // for which visit returns 0 and returns 0 then.
 template <typename Visit>
 int32_t each_block_cell(int32_t x, int32_t y, int32_t size, Visit visit) {
-  for (int32_t cy = std::max(y - 1, 0); cy <= std::min(y + 1, size - 1); ++cy) {
-    for (int32_t cx = std::max(x - 1, 0); cx <= std::min(x + 1, size - 1); ++cx) {
-      if (!visit(cx, cy)) return 0;
+  // In 64 bits, so that no coordinate a caller passes can overflow.
+  const int64_t x0 = std::max<int64_t>(int64_t(x) - 1, 0), x1 = std::min<int64_t>(int64_t(x) + 1, size - 1);
+  const int64_t y0 = std::max<int64_t>(int64_t(y) - 1, 0), y1 = std::min<int64_t>(int64_t(y) + 1, size - 1);
+  for (int64_t cy = y0; cy <= y1; ++cy) {
+    for (int64_t cx = x0; cx <= x1; ++cx) {
+      if (!visit(int32_t(cx), int32_t(cy))) return 0;
     }
   }
   return 1;

@@ -57,8 +57,10 @@ void write_city_part(CityCell& c, uint8_t code, uint8_t bank, uint8_t sprite, in
 }
 
 int32_t place_city_block(int32_t x, int32_t y, int32_t side, uint8_t code, uint8_t bank, uint8_t sprite) {
+  // The clicked cell is a corner of the footprint, so one off the map refuses it before any sum.
+  const bool clicked_on_map = city_on_map(x, y);
   orient_anchor(x, y, side);
-  if (x < 0 || y < 0 || x + side - 1 >= CITY_SIZE || y + side - 1 >= CITY_SIZE) {
+  if (!clicked_on_map || x < 0 || y < 0 || x + side - 1 >= CITY_SIZE || y + side - 1 >= CITY_SIZE) {
     placement_failed = 1;
     return 0;
   }
@@ -175,6 +177,7 @@ int32_t place_province_1x1(int32_t x, int32_t y, uint8_t code, uint8_t bank, uin
 }
 
 int32_t place_province_2x2(int32_t x, int32_t y, uint8_t code, uint8_t bank, uint8_t sprite, int32_t rule) {
+  if (!province_on_map(x, y)) return 0;
   orient_anchor(x, y, 2);
   if (x < 0 || y < 0 || x + 1 >= PROVINCE_SIZE || y + 1 >= PROVINCE_SIZE) return 0;
   placed_x = x;
@@ -197,7 +200,7 @@ int32_t place_province_2x2(int32_t x, int32_t y, uint8_t code, uint8_t bank, uin
 
 int32_t place_province_block(int32_t x, int32_t y, int32_t side, uint8_t code, uint8_t bank, uint8_t sprite,
                              uint8_t flags) {
-  if (side < 1 || side > 4) return 0;
+  if (side < 1 || side > 4 || !province_on_map(x, y)) return 0;
   orient_anchor(x, y, side);
   // A block crossing the right or bottom edge would wrap into the next row: refused.
   if (x < 0 || y < 0 || x + side > PROVINCE_SIZE || y + side > PROVINCE_SIZE) return 0;
@@ -248,7 +251,7 @@ void place_plazas_in_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void mark_footprint_dirty(int32_t x, int32_t y, int32_t side) {
-  if (side < 1) return;
+  if (side < 1 || side > CITY_SIZE || !city_on_map(x, y)) return;
   orient_anchor(x, y, side);
   if (x < 0 || y < 0 || x + side > CITY_SIZE || y + side > CITY_SIZE) return;
   set_placed(x, y);
@@ -262,6 +265,7 @@ namespace {
 // The anchor of a 2x2 province site clicked at (x, y); false when the footprint leaves the map.
 bool province_site_anchor(int32_t& x, int32_t& y) {
   site_check_pending = 1;
+  if (!province_on_map(x, y)) return false;
   orient_anchor(x, y, 2);
   return x >= 0 && y >= 0 && x + 1 < PROVINCE_SIZE && y + 1 < PROVINCE_SIZE;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 
@@ -465,6 +466,19 @@ TEST_F(AutoTiling, TheMatcherCountsVariantsAndResetsThem) {
   reset_game_state();
   EXPECT_EQ(road_patterns[3].counter, 0);
   EXPECT_EQ(coast_patterns[46].counter, 0);
+}
+
+TEST_F(AutoTiling, FarOffBlocksChangeNothing) {
+  for (auto [x, y] : {std::pair{INT32_MIN, 0}, {INT32_MAX, INT32_MAX}, {-2, 40}, {81, 81}}) {
+    EXPECT_EQ(retile_city_roads(x, y), 1);
+    EXPECT_EQ(retile_city_walls(x, y), 0);
+    EXPECT_EQ(retile_city_aqueducts(x, y), 0);
+    EXPECT_EQ(retile_province_roads(x, y), 1);
+    EXPECT_EQ(retile_province_walls(x, y), 0);
+    EXPECT_EQ(retile_province_water(x, y, INT32_MAX, INT32_MAX), 1);
+  }
+  for (const CityCell& c : city_map) EXPECT_EQ(c.draw, 0);
+  for (const ProvinceCell& c : province_map) EXPECT_EQ(c.draw, 0);
 }
 
 TEST_F(AutoTiling, ScannersMarkOrIgnoreTheEdge) {

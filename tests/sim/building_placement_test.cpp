@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -85,6 +86,24 @@ TEST_F(BuildingPlacement, FootprintsLeavingTheMapAreRefused) {
       EXPECT_TRUE(city_equals(before));
     }
   }
+}
+
+TEST_F(BuildingPlacement, FarOffCoordinatesAreRefusedWithoutTouchingTheMaps) {
+  const std::vector<CityCell> before = city_copy();
+  for (int orientation = 0; orientation < 8; orientation += 2) {
+    view_orientation = orientation;
+    for (auto [x, y] : {std::pair{INT32_MIN, 0}, {INT32_MAX, INT32_MAX}, {0, INT32_MIN}}) {
+      for (int side = 1; side <= 4; ++side) EXPECT_EQ(placers[side](x, y, 227, 0, 0), 0);
+      EXPECT_EQ(place_province_2x2(x, y, 220, 0, 0, 1), 0);
+      EXPECT_EQ(place_province_block(x, y, 4, 145, 0, 0, 1), 0);
+      mark_footprint_dirty(x, y, 4);
+      province_2x2_touches_water(x, y);
+      place_city_1x1_area(x, y, x, y, 227, 0, 0);
+    }
+    mark_footprint_dirty(10, 10, INT32_MAX);
+  }
+  EXPECT_TRUE(city_equals(before));
+  for (const ProvinceCell& c : province_map) EXPECT_EQ(c.code, 0);
 }
 
 TEST_F(BuildingPlacement, OnlyFreeCellsTakeABuildingAndTestedCellsAreRedrawn) {
