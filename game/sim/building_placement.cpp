@@ -59,7 +59,7 @@ void write_city_part(CityCell& c, uint8_t code, uint8_t bank, uint8_t sprite, in
 int32_t place_city_block(int32_t x, int32_t y, int32_t side, uint8_t code, uint8_t bank, uint8_t sprite) {
   // The clicked cell is a corner of the footprint, so one off the map refuses it before any sum.
   const bool clicked_on_map = city_on_map(x, y);
-  orient_anchor(x, y, side);
+  if (clicked_on_map) orient_anchor(x, y, side);
   if (!clicked_on_map || x < 0 || y < 0 || x + side - 1 >= CITY_SIZE || y + side - 1 >= CITY_SIZE) {
     placement_failed = 1;
     return 0;
