@@ -43,7 +43,12 @@ constexpr int SHEET = 10, RIDER_SHEET = 18;  // sprite-sheet pointers
 constexpr int CELL_OFFSET = 26;              // i32
 constexpr int TARGET_X = 32, TARGET_Y = 33, MOVE_FLAGS = 44;
 constexpr int FORMATION = 51, INDEX = 52, SLOT_DX = 53, SLOT_DY = 54, SLOT_FACING = 70;
+constexpr int STATE = 36;  // SoldierState
 }  // namespace SoldierField
+
+namespace SoldierState {
+constexpr uint8_t DYING = 2;
+}  // namespace SoldierState
 
 namespace FormationField {
 constexpr int ANCHOR_X = 0, ANCHOR_Y = 1, SIDE = 22, BYTE_24 = 24, IN_USE = 27, TYPE = 28;
