@@ -148,10 +148,10 @@ TEST_F(Overlays, ThePassWalksEveryCellRowByRow) {
   }
 }
 
-TEST_F(Overlays, AReportPastTheTableColoursNothing) {
-  for (CityCell& c : city_map) c.land_value = 40;
-  std::memset(overlay_map, 77, sizeof overlay_map);
-  for (uint8_t report : {uint8_t(10), uint8_t(200), uint8_t(255)}) {
+TEST_F(Overlays, GeographyAndReportsPastTheTableColourNothing) {
+  for (CityCell& c : city_map) c = CityCell{.code = CityCode::HOUSE_FIRST, .flags = 1, .access = 0xff, .land_value = 40};
+  for (uint8_t report : {REPORT_GEOGRAPHY, uint8_t(10), uint8_t(200), uint8_t(255)}) {
+    std::memset(overlay_map, 77, sizeof overlay_map);
     overlay_report = report;
     compute_overlay(0);
     for (uint8_t v : overlay_map) ASSERT_EQ(v, 0) << "report " << int(report);
