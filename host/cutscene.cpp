@@ -79,16 +79,18 @@ void blit_full_width(const uint8_t* pixels, int32_t x, int32_t y) {
   const int64_t w = cutscene.width, h = cutscene.height;
   const int64_t first = int64_t{y} * 480 / 200;
   const int64_t n = (int64_t{y} * 480 + STRETCH_SPAN) / 200 - first;
-  if (n <= 0) return;
+  // Output column j is written at 2x + j; the columns that land on the screen.
+  const int64_t shift = int64_t{x} * 2;
+  const int64_t from = std::max<int64_t>(0, shift), to = std::min<int64_t>(screen_width, shift + screen_width);
+  if (n <= 0 || from >= to) return;
+  int32_t source_col[screen_width];
+  for (int64_t col = from; col < to; ++col) source_col[col] = static_cast<int32_t>(std::min((col - shift) * w / screen_width, w - 1));
   for (int64_t i = 0; i < n; ++i) {
     const int64_t out_row = first + i;
     if (out_row < 0 || out_row >= screen_height) continue;
     const uint8_t* src = pixels + std::min(i * h / n, h - 1) * w;
     uint8_t* dst = frame_buffer + out_row * screen_width;
-    for (int64_t j = 0; j < screen_width; ++j) {
-      const int64_t out_col = int64_t{x} * 2 + j;
-      if (out_col >= 0 && out_col < screen_width) dst[out_col] = src[std::min(j * w / screen_width, w - 1)];
-    }
+    for (int64_t col = from; col < to; ++col) dst[col] = src[source_col[col]];
   }
 }
 
@@ -110,7 +112,10 @@ uint8_t* video_load_file(const char* name, int32_t mode, size_t* out_size) {
     uint8_t primary[HEADER_PEEK], alt[HEADER_PEEK];
     const size_t got_primary = host_read_asset(name, primary, HEADER_PEEK, 0);
     const size_t got_alt = host_read_alt_asset(name, alt, HEADER_PEEK, 0);
-    if (film_area(primary, got_primary) < film_area(alt, got_alt)) return read_alt_whole(name, alt_size, out_size);
+    if (film_area(primary, got_primary) < film_area(alt, got_alt)) {
+      uint8_t* bytes = read_alt_whole(name, alt_size, out_size);
+      if (bytes) return bytes;  // a copy that cannot be read leaves the primary
+    }
   }
   return read_whole_asset(name, out_size);
 }
@@ -122,7 +127,7 @@ bool video_start(uint8_t* bytes, size_t size, int32_t x, int32_t y, int32_t mode
   cutscene.film = smacker_open_memory(bytes, size);
   const SmackerInfo* info = smacker_info(cutscene.film);
   if (!info || info->width == 0 || info->height == 0 || info->width > MAX_FILM_WIDTH ||
-      info->height > MAX_FILM_HEIGHT) {
+      info->height > MAX_FILM_HEIGHT || !smacker_enable_video(cutscene.film, true)) {
     video_close();
     return false;
   }

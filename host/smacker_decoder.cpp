@@ -95,6 +95,7 @@ struct SmackerFilm {
   int video_stream = -1;
   int audio_stream = -1;  // track 0's stream, -1 when it has none
   bool started = false;
+  bool video_on = true;
   uint32_t decoded = 0;  // frames decoded so far
   std::vector<uint8_t> pixels;
   uint8_t palette[768] = {};
@@ -188,20 +189,27 @@ bool take_picture(SmackerFilm* film) {
   return true;
 }
 
+int32_t count_frame(SmackerFilm* film) {
+  ++film->decoded;
+  return film->decoded >= film->info.frame_count ? SMACKER_LAST : SMACKER_MORE;
+}
+
 // Reads packets up to the next picture; the sound packets before it are this frame's sound.
 int32_t decode_next(SmackerFilm* film) {
   film->sound.clear();
   for (;;) {
     if (av_read_frame(film->format, film->packet) < 0) return SMACKER_ERROR;
     if (film->packet->stream_index == film->video_stream) {
+      if (!film->video_on) {
+        av_packet_unref(film->packet);
+        return count_frame(film);
+      }
       const int sent = avcodec_send_packet(film->video, film->packet);
       av_packet_unref(film->packet);
       if (sent < 0 || avcodec_receive_frame(film->video, film->frame) < 0) return SMACKER_ERROR;
       const bool ok = take_picture(film);
       av_frame_unref(film->frame);
-      if (!ok) return SMACKER_ERROR;
-      ++film->decoded;
-      return film->decoded >= film->info.frame_count ? SMACKER_LAST : SMACKER_MORE;
+      return ok ? count_frame(film) : SMACKER_ERROR;
     }
     if (film->audio && film->packet->stream_index == film->audio_stream) decode_sound(film);
     av_packet_unref(film->packet);
@@ -258,6 +266,12 @@ void smacker_close(SmackerFilm* film) { delete film; }
 
 const SmackerInfo* smacker_info(const SmackerFilm* film) { return film ? &film->info : nullptr; }
 
+bool smacker_enable_video(SmackerFilm* film, bool on) {
+  if (!film || film->started) return false;
+  film->video_on = on;
+  return true;
+}
+
 bool smacker_enable_audio(SmackerFilm* film, bool on) {
   if (!film || film->started || film->audio_stream < 0) return false;
   AVStream* stream = film->format->streams[film->audio_stream];
@@ -283,10 +297,12 @@ int32_t smacker_next(SmackerFilm* film) {
 }
 
 const uint8_t* smacker_video(const SmackerFilm* film) {
-  return film && film->decoded > 0 ? film->pixels.data() : nullptr;
+  return film && film->video_on && film->decoded > 0 ? film->pixels.data() : nullptr;
 }
 
-const uint8_t* smacker_palette(const SmackerFilm* film) { return film && film->decoded > 0 ? film->palette : nullptr; }
+const uint8_t* smacker_palette(const SmackerFilm* film) {
+  return film && film->video_on && film->decoded > 0 ? film->palette : nullptr;
+}
 
 const uint8_t* smacker_audio(const SmackerFilm* film) {
   return film && !film->sound.empty() ? film->sound.data() : nullptr;

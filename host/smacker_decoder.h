@@ -28,12 +28,15 @@ constexpr int32_t SMACKER_LAST = 2;    // the last frame was decoded
 
 // Called by the cutscene player and the fuzz target: opens the film held in bytes, which must
 // stay alive and unchanged until smacker_close. Null for anything but a readable Smacker film
-// (the Smacker demuxer is named, never guessed). Video is enabled, audio not.
+// (the Smacker demuxer is named, never guessed).
 SmackerFilm* smacker_open_memory(const uint8_t* bytes, size_t size);
 void smacker_close(SmackerFilm* film);  // null is allowed
 
 const SmackerInfo* smacker_info(const SmackerFilm* film);
-// Before the first frame only: whether track 0's sound is decoded (false when there is none).
+// Before the first frame only. Pictures are decoded unless switched off (frames are still
+// counted, smacker_video stays null); track 0's sound only when switched on (false when the
+// film has none the decoder can play).
+bool smacker_enable_video(SmackerFilm* film, bool on);
 bool smacker_enable_audio(SmackerFilm* film, bool on);
 
 // Decodes frame 0 (smacker_first, once) or the frame after the last one decoded.

@@ -68,14 +68,28 @@ TEST(SmackerDecoder, EveryMkdataFilmDecodesToItsRule) {
   EXPECT_EQ(sound_kinds.size(), 5u) << "silent, 8 and 16 bits, mono and stereo";
 }
 
-TEST(SmackerDecoder, SoundIsLeftOutUnlessEnabled) {
+TEST(SmackerDecoder, SoundIsLeftOutUnlessEnabledAndPicturesWhenDisabled) {
   const Bytes bytes = mkdata_film("congrat");
   SmackerFilm* film = smacker_open_memory(bytes.data(), bytes.size());
   ASSERT_NE(film, nullptr);
   ASSERT_EQ(smacker_first(film), SMACKER_MORE);
+  EXPECT_NE(smacker_video(film), nullptr);
   EXPECT_EQ(smacker_audio_size(film), 0u);
   EXPECT_EQ(smacker_audio(film), nullptr);
   EXPECT_FALSE(smacker_enable_audio(film, true)) << "too late after the first frame";
+  EXPECT_FALSE(smacker_enable_video(film, false));
+  smacker_close(film);
+
+  film = smacker_open_memory(bytes.data(), bytes.size());
+  ASSERT_TRUE(smacker_enable_video(film, false));
+  ASSERT_TRUE(smacker_enable_audio(film, true));
+  int frames = 0;
+  for (int32_t r = smacker_first(film); r != SMACKER_ERROR && frames < 8; r = smacker_next(film)) {
+    ++frames;
+    EXPECT_EQ(smacker_video(film), nullptr);
+    EXPECT_TRUE(Bytes(smacker_audio(film), smacker_audio(film) + smacker_audio_size(film)) == film_rule::sound(0, frames - 1));
+  }
+  EXPECT_EQ(frames, 8);
   smacker_close(film);
 }
 
