@@ -210,8 +210,9 @@ void video_blit_frame(int32_t x, int32_t y, int32_t mode) {
 bool video_show_still(const char* name, int32_t x, int32_t y, int32_t mode) {
   if (mode != VIDEO_MODE_NATURAL || !name) return false;
   const size_t length = strnlen(name, MAX_STILL_NAME);
+  if (length >= MAX_STILL_NAME) return false;
   const char* dot = std::strrchr(name, '.');
-  if (length >= MAX_STILL_NAME || !dot || name + length - dot - 1 != 3) return false;
+  if (!dot || name + length - dot - 1 != 3) return false;
   const std::string base(name, dot);
   const std::string sheet = base + ".pl8", colours = base + ".256";
   uint8_t palette[PALETTE_BYTES];
