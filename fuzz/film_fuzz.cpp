@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "game/gfx/graphics.h"
+#include "host/audio/audio_channels.h"
 #include "host/audio/sound_flags.h"
 #include "host/clock.h"
 #include "host/cutscene.h"
@@ -24,11 +25,31 @@ const HostTimeSource virtual_time = {
     nullptr,
 };
 
+// A playback device that takes every stream and every byte, so the film's sound goes through
+// the audio channels as it would in the game.
+uint8_t stream_token;
+const AudioBackend null_device = {
+    [] { return 1; },
+    [] {},
+    []() -> uint32_t { return 1; },
+    [](uint32_t) {},
+    [](uint32_t) { return 1; },
+    [](const AudioSpec*) { return reinterpret_cast<AudioStream*>(&stream_token); },
+    [](AudioStream*) {},
+    [](uint32_t, AudioStream*) { return 1; },
+    [](AudioStream*) {},
+    [](AudioStream*, const void*, int32_t) { return 1; },
+    [](AudioStream*) { return 1; },
+    [](AudioStream*) { return int64_t{0}; },
+    [](AudioStream*, float) { return 1; },
+};
+
 bool set_up() {
   host_set_time_source(&virtual_time);
+  audio_set_backend(&null_device);
   reset_game_state();
   graphics_init();
-  sound_enabled = 0;  // no audio device; the sound is decoded below all the same
+  sound_enabled = 1;
   return frame_buffer != nullptr;
 }
 
