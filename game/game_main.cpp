@@ -240,13 +240,7 @@ void start_new_career() {
   start_province();
 }
 
-void start_province() {
-  reset_view_state();
-  main_loop_break = 0;
-  reset_history();
-  clear_all_walkers();
-  clear_all_armies();
-
+void set_province_start_figures() {
   const int32_t s = settings.skill_level <= 4 ? settings.skill_level : 4;
   expansion_timer = 0;
   rival_campaigns_left = rival_campaigns_by_skill[s];
@@ -263,7 +257,16 @@ void start_province() {
   tax_base_factor = 600;
   tax_rate = 5;
   industry_tax_rate = 5;
+}
 
+void start_province() {
+  reset_view_state();
+  main_loop_break = 0;
+  reset_history();
+  clear_all_walkers();
+  clear_all_armies();
+
+  set_province_start_figures();
   init_emperor_relations();
   reset_flags();
   choose_next_province();

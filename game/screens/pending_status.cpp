@@ -14,3 +14,5 @@ void draw_panel_tooltip() {}  // pending
 void draw_pause_notice() {}  // pending
 void draw_query_mode_notice() {}  // pending
 void draw_fast_time_notice() {}  // pending
+void show_city_interface(int32_t reset_palette) { log_call("show_city_interface", reset_palette); }  // pending
+void show_province_interface(int32_t reset_palette) { log_call("show_province_interface", reset_palette); }  // pending

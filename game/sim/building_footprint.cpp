@@ -29,3 +29,15 @@ int32_t footprint_max_land_value(int32_t offset, int32_t side) {
   }
   return best;
 }
+
+int32_t footprint_has_access(int32_t offset, int32_t side, uint8_t mask) {
+  if (!city_offset_valid(offset)) return 0;
+  const int32_t ax = (offset % CITY_ROW_BYTES) / CITY_CELL_BYTES;
+  const int32_t ay = offset / CITY_ROW_BYTES;
+  for (int32_t r = 0; r < side; ++r) {
+    for (int32_t c = 0; c < side; ++c) {
+      if (city_on_map(ax + c, ay + r) && (city_cell(ax + c, ay + r).access & mask)) return 1;
+    }
+  }
+  return 0;
+}

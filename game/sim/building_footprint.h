@@ -11,3 +11,7 @@ int32_t building_anchor(int32_t offset, int32_t side);
 
 // The highest land value (byte 15) over the side x side cells from the anchor, clipped to the map.
 int32_t footprint_max_land_value(int32_t offset, int32_t side);
+
+// 1 when any of the side x side cells from the anchor (clipped to the map) has a bit of mask in
+// its access levels (byte 10). The census: forum access of the larger service buildings.
+int32_t footprint_has_access(int32_t offset, int32_t side, uint8_t mask);
