@@ -140,9 +140,13 @@ struct Dice {
 };
 
 // Every cell in use: a river down the west edge with reservoirs beside it, a street grid of
-// 4x4 blocks, and in each block houses of mixed levels or a group of services.
+// 4x4 blocks, and in each block houses of mixed levels or a group of services. A city this size
+// keeps plebs enough for its public jobs, and the welfare that holds them there.
 inline void build_dense_city(uint32_t seed) {
   start_city(seed);
+  plebs = 3000;
+  pleb_welfare = 430;
+  for (int32_t job : {Job::FIRE, Job::ROADS, Job::WATER}) job_slots.slot[job] = 900;
   Dice dice{seed * 2654435761u + 1};
   for (int32_t y = 0; y < CITY_SIZE; ++y) {
     put_flagged(0, y, CityCode::RIVER_FIRST, CityFlag::RIVER);
