@@ -340,8 +340,8 @@ void count_anchor(int32_t x, int32_t y, const CityCell& c) {
   }
 }
 
-// Plays a scheduled accident when the counter reaches its index (1, and the cell is done), or
-// counts the cell.
+// True when the counter has reached the scheduled accident's index, which is then spent;
+// otherwise the cell is counted.
 bool accident_due(int32_t& counter, int32_t& index) {
   if (counter == index) {
     index = NO_ACCIDENT;
@@ -435,7 +435,7 @@ void accrue(int32_t& accrued, int32_t& months, int32_t base, int32_t rate) {
   months = months < INT32_MAX ? months + 1 : months;
 }
 
-void post_milestones() {
+void post_milestones_and_structures() {
   constexpr int32_t MILESTONES[9] = {200, 500, 1000, 2000, 5000, 10000, 20000, 30000, 40000};
   if (milestones_reached >= 0 && milestones_reached < 9 && population >= MILESTONES[milestones_reached]) {
     push_message(0x68 + milestones_reached, 0, 10);
@@ -528,7 +528,7 @@ void publish_census(int32_t monthly) {
   unguarded_religious_count = unguarded_shrines + unguarded_temples + unguarded_basilicas;
   water_works_count = fountains_supplied + baths_supplied;
   highest_population = std::max(highest_population, population);
-  post_milestones();
+  post_milestones_and_structures();
 
   int32_t* jobs = job_slots.slot;
   jobs[Job::FIRE + 1] = building_cells / 8;
