@@ -10,7 +10,7 @@
 #include "game/data_loader.h"
 #include "game/sim/ratings.h"
 #include "game/view/view_core.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
