@@ -44,7 +44,7 @@ int32_t career_start_year = 0;
 int32_t promotion_override = 0;
 int32_t staffing_shortfalls = 0;
 int32_t advice_index = 0;
-void (*run_promotion_screen)(int32_t rank) = show_promotion_screen;
+PromotionScreens promotion_screens = {show_promotion_screen, ask_to_go_on};
 
 namespace {
 
@@ -110,7 +110,7 @@ void offer_promotion() {
     province_conquest_dates[current_province] = years_in_province + 1;
   const int32_t rank = std::clamp(governor_rank, 0, TOP_RANK) + step;
   dialog_answer = 0;
-  run_promotion_screen(std::min(rank, TOP_RANK));
+  promotion_screens.offer(std::min(rank, TOP_RANK));
   invalidate_undo_snapshots();
   voice_clip_stop();
   if (dialog_answer != 1) return;  // deferred: play goes on
@@ -120,8 +120,7 @@ void offer_promotion() {
       game_mode = 2;
       return;
     }
-    ask_yes_no(CONTINUE_CAREER_TEXT, 160, 160);
-    if (dialog_answer != 1) {
+    if (promotion_screens.go_on() != 1) {
       game_mode = 2;
       return;
     }
@@ -208,6 +207,11 @@ void show_promotion_screen(int32_t rank) {
   else show_city_interface(1);
 }
 
+int32_t ask_to_go_on() {
+  ask_yes_no(CONTINUE_CAREER_TEXT, 160, 160);
+  return dialog_answer == 1 ? 1 : 0;
+}
+
 void choose_rating_advice(int32_t rating) {
   struct Advice {
     int32_t advice, clip;
@@ -248,5 +252,5 @@ void reset_ratings() {
   entertainment_score = religion_score = utility_score = gdp_score = rolling_profit = peace_points = 0;
   promotions = governor_rank = promotion_review_countdown = career_start_year = promotion_override = 0;
   staffing_shortfalls = advice_index = 0;
-  run_promotion_screen = show_promotion_screen;
+  promotion_screens = {show_promotion_screen, ask_to_go_on};
 }

@@ -42,12 +42,19 @@ void accept_promotion();
 void defer_promotion_10_years();
 void defer_promotion_25_years();
 
-// The promotion screen for the new rank: shows the sequence and runs its frames until one of the
-// three answers closes it (dialog_answer 1 when the promotion was taken); after a deferral it
-// leaves the view's graphics and panel as they were. One replaceable call, so that headless
-// drivers choose without a frame; reset_ratings puts back the game's own.
-extern void (*run_promotion_screen)(int32_t rank);
-void show_promotion_screen(int32_t rank);  // the game's own
+// The promotion's screens, replaceable as one so that headless drivers choose without a frame;
+// reset_ratings puts back the game's own.
+struct PromotionScreens {
+  // The sequence for the new rank and its dialog, run until one of the three answers closes it
+  // (dialog_answer 1 when the promotion was taken); after a deferral the view's graphics and
+  // panel are back as they were.
+  void (*offer)(int32_t rank);
+  // At rank 10 on the higher skill levels: 1 when the governor goes on with his career.
+  int32_t (*go_on)();
+};
+extern PromotionScreens promotion_screens;
+void show_promotion_screen(int32_t rank);  // the game's own: the titles' promotion sequence
+int32_t ask_to_go_on();                    // the game's own: the yes/no question of text 10/13
 
 // The oracle's statement on a rating (0 empire, 1 peace, 2 prosperity, 3 culture): advice_index
 // and its voice clip.

@@ -36,6 +36,8 @@ void rate_a_good_city() {
 }
 
 int32_t offered_rank = -1;
+int32_t go_on_answer = 0;
+int32_t answer_go_on() { return go_on_answer; }
 void take(int32_t rank) {
   offered_rank = rank;
   accept_promotion();
@@ -54,6 +56,7 @@ class Ratings : public MonthTest {
   void SetUp() override {
     MonthTest::SetUp();
     offered_rank = -1;
+    promotion_screens.go_on = answer_go_on;
   }
 };
 
@@ -177,7 +180,7 @@ TEST_F(Ratings, ACityOnlyGameOffersNoPromotion) {
   empire_rating = 7;
   peace_rating = 9;
   peace_points = 600;
-  run_promotion_screen = take;
+  promotion_screens.offer = take;
   update_ratings();
   EXPECT_GT(culture_rating, 0);
   EXPECT_EQ(empire_rating, 7);
@@ -189,14 +192,16 @@ TEST_F(Ratings, ACityOnlyGameOffersNoPromotion) {
 
 TEST_F(Ratings, ATakenPromotion) {
   struct Case {
-    int32_t skill, won, rank, override_review;
+    int32_t skill, won, rank, override_review, go_on;
     int32_t offered, mode, won_after, rank_after;
   } cases[] = {
-      {0, 0, 0, 0, 2, 3, 1, 2},
-      {1, 1, 1, 0, 3, 3, 2, 3},
-      {0, 4, 8, 1, 10, 2, 4, 8},    // rank 10 on skill 0 ends the career in victory
-      {2, 9, 9, 1, 10, 2, 9, 9},    // higher skills are asked whether to go on: no (the box's stand-in)
-      {4, 19, 10, 1, 10, 2, 19, 10},  // beyond rank 10 too, unless the governor goes on
+      {0, 0, 0, 0, 0, 2, 3, 1, 2},
+      {1, 1, 1, 0, 0, 3, 3, 2, 3},
+      {0, 4, 8, 1, 1, 10, 2, 4, 8},    // rank 10 on skill 0 ends the career in victory
+      {2, 9, 9, 1, 0, 10, 2, 9, 9},    // higher skills are asked whether to go on: no
+      {2, 9, 9, 1, 1, 10, 3, 10, 10},  // yes: a promotion like any other
+      {4, 19, 10, 1, 1, 10, 3, 19, 10},  // beyond rank 10 the rank and the promotions stay at their tops
+      {4, 19, 10, 1, 0, 10, 2, 19, 10},
   };
   for (const Case& k : cases) {
     rate_a_good_city();
@@ -210,21 +215,33 @@ TEST_F(Ratings, ATakenPromotion) {
     ui_mode = 3;
     game_mode = 0;
     offered_rank = -1;
-    run_promotion_screen = take;
+    go_on_answer = k.go_on;
+    promotion_screens.offer = take;
     update_ratings();
     EXPECT_EQ(offered_rank, k.offered) << k.skill << "/" << k.won;
-    EXPECT_EQ(game_mode, k.mode) << k.skill << "/" << k.won;
+    EXPECT_EQ(game_mode, k.mode) << k.skill << "/" << k.won << " go on " << k.go_on;
     EXPECT_EQ(promotions, k.won_after) << k.skill << "/" << k.won;
     EXPECT_EQ(governor_rank, k.rank_after) << k.skill << "/" << k.won;
     EXPECT_EQ(province_conquest_dates[7], 5);
     EXPECT_EQ(promotion_override, 0);
     EXPECT_EQ(ui_mode, 0);
   }
+  // A damaged province number writes no date outside the table.
+  for (int32_t province : {-1, PROVINCE_DATE_SLOTS}) {
+    rate_a_good_city();
+    current_province = province;
+    settings.skill_level = 0;
+    promotions = governor_rank = 0;
+    promotion_review_countdown = 0;
+    offered_rank = -1;
+    update_ratings();
+    EXPECT_EQ(offered_rank, 2);
+  }
 }
 
 TEST_F(Ratings, ADeferralHoldsTheReview) {
   rate_a_good_city();
-  run_promotion_screen = defer_ten;
+  promotion_screens.offer = defer_ten;
   update_ratings();
   EXPECT_EQ(offered_rank, 2);
   EXPECT_EQ(promotion_review_countdown, 120);
@@ -234,7 +251,7 @@ TEST_F(Ratings, ADeferralHoldsTheReview) {
   for (int m = 0; m < 120; ++m) update_ratings();
   EXPECT_EQ(promotion_review_countdown, 0);
   EXPECT_EQ(offered_rank, -1);  // a review during a deferral only counts the months
-  run_promotion_screen = defer_twenty_five;
+  promotion_screens.offer = defer_twenty_five;
   update_ratings();
   EXPECT_EQ(offered_rank, 2);
   EXPECT_EQ(promotion_review_countdown, 300);
@@ -246,7 +263,7 @@ TEST_F(Ratings, TheThresholdsRiseWithSkillAndPromotions) {
   // Skill 0 after five promotions: every threshold is 99, and only a forced review succeeds.
   settings.skill_level = 0;
   promotions = 5;
-  run_promotion_screen = take;
+  promotion_screens.offer = take;
   update_ratings();
   EXPECT_EQ(offered_rank, -1);
   promotion_override = 1;

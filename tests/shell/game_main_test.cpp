@@ -216,7 +216,8 @@ TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
     EXPECT_EQ(run.result, NORMAL_END);
     EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
     EXPECT_EQ(year, c.set_up ? -300 : -123) << int(c.loaded) << " " << c.tutorial;
-    EXPECT_EQ(treasury, c.set_up ? 20000 : 777) << int(c.loaded) << " " << c.tutorial;
+    // A new career starts from 20,000, less the first month end's salary (3) and welfare (7).
+    EXPECT_EQ(treasury, c.set_up ? 20000 - 3 - 7 : 777) << int(c.loaded) << " " << c.tutorial;
   }
 }
 

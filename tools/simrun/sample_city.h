@@ -47,8 +47,10 @@ inline void put_flagged(int32_t x, int32_t y, uint8_t code, uint8_t flags, uint8
   c.state = state;
 }
 
-// The promotion, when one is offered, is taken: a headless run answers without a frame.
+// The promotion, when one is offered, is taken, and a career at its top goes on: a headless run
+// answers without a frame.
 inline void take_promotion(int32_t) { accept_promotion(); }
+inline int32_t go_on() { return 1; }
 
 // Grass everywhere and a new city-only career at the lowest skill: the province-start figures the
 // game itself uses, a new province's plebs and public jobs; the census publishes the rest.
@@ -65,7 +67,7 @@ inline void start_city(uint32_t seed) {
   set_province_start_figures();
   reset_plebs_jobs();
   reset_statistics();
-  run_promotion_screen = take_promotion;
+  promotion_screens = {take_promotion, go_on};
 }
 
 inline void trace_reservoirs() {
