@@ -29,6 +29,7 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/sim/table_rows.h"
 #include "game/sound/music_control.h"
 #include "game/sound/sound_control.h"
 #include "game/ui/career_commands.h"
@@ -242,12 +243,12 @@ void start_new_career() {
 }
 
 void set_province_start_figures() {
-  const int32_t s = settings.skill_level <= 4 ? settings.skill_level : 4;
+  const int32_t s = skill_row();
   expansion_timer = 0;
   rival_campaigns_left = rival_campaigns_by_skill[s];
   population_growth_points = 28;
   population_growth = 28 / 8;
-  treasury = start_treasury_by_skill[s] - treasury_cut_by_skill[s] * promotions;
+  treasury = start_treasury_by_skill[s] - treasury_cut_by_skill[s] * promotion_row(promotions);
 
   industry_growth_points = 0;
   industry_growth = 0;
