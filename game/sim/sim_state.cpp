@@ -17,6 +17,7 @@
 #include "game/sim/finance.h"
 #include "game/sim/growth.h"
 #include "game/sim/land_value.h"
+#include "game/sim/legions.h"
 #include "game/sim/map_cursor.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/map_layers.h"
@@ -46,6 +47,7 @@ void reset_sim_state() {
   reset_census();
   reset_growth();
   reset_finance();
+  reset_legion_settings();
   reset_empire();
   reset_message_ring();
   reset_call_log();
