@@ -426,6 +426,16 @@ TEST(Battlerun, EveryFixtureRepeatsExactly) {
   EXPECT_NE(battlerun("--seed 5 --ticks 10").out, battlerun("--seed 6 --ticks 10").out);
 }
 
+// Left to run, battlerun fights every sample battle to its end, and the winner has men and heart.
+TEST(Battlerun, EveryFixtureIsFoughtToTheEnd) {
+  for (const char* fixture : {"raiders", "horse-archers", "elephants", "large"}) {
+    const RunOutput r = battlerun(std::string("--fixture ") + fixture + " --seed 2");
+    ASSERT_EQ(r.status, 0) << fixture;
+    EXPECT_NE(r.out.find(" finished\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("winner none"), std::string::npos) << r.out;
+  }
+}
+
 TEST(Battlerun, BadOptionsAreRefused) {
   for (const char* args : {"--ticks", "--ticks -3", "--seed 99999999999", "--fixture rome", "--speed 4"}) {
     const RunOutput r = battlerun(args);

@@ -319,3 +319,54 @@ TEST_F(Movement, DeathFramesAndGroundMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walks that end in formation: a post taken faces the slot's way; a redeploy stands the
+// formation and gives back the nation's first strike (halved for light infantry, none for
+// missile troops); a reform sends the whole formation to its slots.
+TEST_F(Movement, ArrivalsInFormation) {
+  struct Case {
+    uint8_t army_class;
+    int32_t bonus;
+  };
+  const Case cases[] = {{ArmyClass::HEAVY_INFANTRY, 5}, {ArmyClass::LIGHT_INFANTRY, 2}, {ArmyClass::MISSILE_TROOPS, 0}};
+  for (const Case& c : cases) {
+    reset_game_state();
+    battle_enemy_nation = 5;  // first strike 5
+    uint8_t* f = formation(1, 0, 5);
+    f[FormationField::ORDER] = FormationOrder::REDEPLOY;
+    uint8_t* s = figure(1, 10, 30, 1, 0, SoldierType::SWORDSMEN);
+    s[S::ARMY_CLASS] = c.army_class;
+    s[S::SLOT_FACING] = 2;
+    walk_to(s, SoldierState::REDEPLOY, 10, 31);
+    for (int32_t t = 0; t < 20 && s[S::STATE] == SoldierState::REDEPLOY; ++t) tick(1);
+    EXPECT_EQ(s[S::STATE], SoldierState::STAND);
+    EXPECT_EQ(s[S::IN_FORMATION], 1);
+    EXPECT_EQ(s[S::FACING], 2);
+    EXPECT_EQ(s[S::FIRST_STRIKE], c.bonus) << int(c.army_class);
+    EXPECT_EQ(f[FormationField::ORDER], FormationOrder::STAND);
+  }
+
+  reset_game_state();
+  formation(1, 1, 1);
+  uint8_t* a = figure(1, 10, 10, 1, 1);
+  uint8_t* b = figure(2, 11, 10, 1, 1);
+  a[S::IN_FORMATION] = b[S::IN_FORMATION] = 0;
+  a[S::SLOT_FACING] = 6;
+  walk_to(a, SoldierState::TAKE_POST, 10, 12);
+  walk_to(b, SoldierState::REFORM, 12, 10);
+  a[S::SHAPE] = b[S::SHAPE] = OrderShape::COLUMN;
+  for (int32_t t = 0; t < 20; ++t) battle_tick_soldiers();
+  EXPECT_EQ(a[S::STATE], SoldierState::STAND);
+  EXPECT_EQ(a[S::FACING], 6);
+  EXPECT_EQ(a[S::IN_FORMATION], 1);
+  update_formation_stats();
+  for (int32_t t = 0; t < 20 && b[S::STATE] == SoldierState::REFORM; ++t) battle_tick_soldiers();
+  EXPECT_EQ(b[S::STATE], SoldierState::TAKE_POST);  // every figure takes its column slot
+  EXPECT_EQ(a[S::STATE], SoldierState::TAKE_POST);
+  EXPECT_EQ(formation_bytes(1)[FormationField::SHAPE], OrderShape::COLUMN);
+  EXPECT_EQ(b[S::TARGET_Y], a[S::TARGET_Y] + 1);
+}
+
+}  // namespace
