@@ -118,7 +118,8 @@ int32_t blocked_by_friend(uint8_t* s) {
   }
   if (state == SoldierState::TAKE_POST) {
     if (!same_formation || b[S::STATE] == SoldierState::WAIT) return after_choice(s, choose_step_direction(2));
-    if (b[S::STATE] == SoldierState::STAND) {
+    // A figure off the field (a damaged saved battle) has no cell to hand over.
+    if (b[S::STATE] == SoldierState::STAND && battle_on_map(signed_byte(s, S::X), signed_byte(s, S::Y))) {
       swap_with_friend(current_soldier, blocker);
       return 0;
     }

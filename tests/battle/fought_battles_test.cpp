@@ -55,3 +55,33 @@ TEST(FoughtBattles, EveryFixtureEndsWithTheFieldConsistentOnEveryTick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged saved battle (junk in any byte of the records and the grid) is fought on without a
+// read or write outside the tables; the sanitizer build watches for one.
+TEST(FoughtBattles, JunkInTheRecordsIsSurvived) {
+  uint32_t dice = 12345;
+  auto next = [&dice]() {
+    dice = dice * 1103515245u + 12345u;
+    return dice >> 8;
+  };
+  for (int32_t round = 0; round < 12; ++round) {
+    sample_battles::set_up(sample_battles::FIXTURES[round % 4], uint32_t(round + 1));
+    sample_battles::start_fighting();
+    for (int32_t t = 0; t < 50; ++t) sample_battles::frame();
+    for (int32_t n = 0; n < 400; ++n) {
+      const uint8_t value = static_cast<uint8_t>(next());
+      switch (next() % 4) {
+        case 0: battle_soldiers[1 + next() % 200].bytes[next() % 96] = value; break;
+        case 1: battle_formations[1 + next() % 50].bytes[next() % 78] = value; break;
+        case 2: missiles[1 + next() % 200].bytes[next() % 49] = value; break;
+        default: reinterpret_cast<uint8_t*>(battle_grid)[next() % BATTLE_GRID_BYTES] = value; break;
+      }
+    }
+    for (int32_t t = 0; t < 300 && battle_state < BattleState::FINISHED; ++t) sample_battles::frame();
+  }
+  SUCCEED();
+}
+
+}  // namespace
