@@ -17,6 +17,7 @@
 #include "game/screens/query_panel.h"
 #include "game/screens/titles.h"
 #include "game/screens/tutorial.h"
+#include "game/sim/auto_tiling.h"
 #include "game/sim/census.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
@@ -217,7 +218,7 @@ void reset_view_state() {
   clear_popup_marks();
   city_tool = 0;
   province_tool = 0;
-  drag_mode = 0;
+  placement_flags = 0;
   cursor_footprint = 0;
 }
 
