@@ -44,7 +44,6 @@ constexpr int32_t BATTLE_ORIENTATION_X = 612, BATTLE_ORIENTATION_Y = 26;
 constexpr int32_t ENEMY_NAME_X = 50, ENEMY_NAME_Y = 370;
 constexpr int32_t ROMANS_X = 50, ROMANS_Y = 424;
 constexpr int32_t PEOPLES_GROUP = 0x7;              // army names by the army's name byte; 0 the Romans
-constexpr int32_t BATTLE_MINIMAP_X = 177, BATTLE_MINIMAP_Y = 368;
 constexpr int32_t BATTLE_ROWS = 52;
 constexpr uint8_t DARK = 16;
 // Edge strips, each x, y, width, height in colour 0.

@@ -6,5 +6,6 @@
 
 extern int32_t music_mood;  // the mood of the next phrase: battles 1..18
 extern int32_t city_music_mood;     // the settled city mood after the last choice (saved)
+extern int32_t battle_mood_event;   // a battle event mood waits for the next trigger
 
 void music_mood_timers_tick();  // called by city_tick once a simulation step

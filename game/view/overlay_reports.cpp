@@ -22,16 +22,16 @@ constexpr PopupItem report_row(int16_t index, ControlHandler handler) {
 
 }  // namespace
 
-void show_overlay_geography() { choose_report(0); }
-void show_overlay_land_value() { choose_report(1); }
-void show_overlay_water() { choose_report(2); }
-void show_overlay_security() { choose_report(3); }
-void show_overlay_unrest() { choose_report(4); }
-void show_overlay_tax() { choose_report(5); }
-void show_overlay_entertainment() { choose_report(6); }
-void show_overlay_education() { choose_report(7); }
-void show_overlay_illness() { choose_report(8); }
-void show_overlay_markets() { choose_report(9); }
+void show_overlay_geography() { choose_report(REPORT_GEOGRAPHY); }
+void show_overlay_land_value() { choose_report(REPORT_LAND_VALUE); }
+void show_overlay_water() { choose_report(REPORT_WATER); }
+void show_overlay_security() { choose_report(REPORT_SECURITY); }
+void show_overlay_unrest() { choose_report(REPORT_UNREST); }
+void show_overlay_tax() { choose_report(REPORT_TAX); }
+void show_overlay_entertainment() { choose_report(REPORT_ENTERTAINMENT); }
+void show_overlay_education() { choose_report(REPORT_EDUCATION); }
+void show_overlay_illness() { choose_report(REPORT_ILLNESS); }
+void show_overlay_markets() { choose_report(REPORT_MARKETS); }
 
 // Labels are indexes 0..10 of text group 53, in report order; the last row is Cancel.
 PopupItem map_report_popup[MAP_REPORT_ROWS] = {

@@ -17,6 +17,7 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/screens/status_bar.h"
 #include "game/settings_files.h"
+#include "game/sim/city_map.h"
 #include "game/sim/province_map.h"
 #include "game/ui/map_input.h"
 #include "game/ui/modal_frames.h"
@@ -274,13 +275,6 @@ TEST_F(HotRegionTest, MinimapClickCentresOnTheCellUnderThePointer) {
   EXPECT_EQ(run.result, 1) << run.out;
 }
 
-int32_t first_argument(const char* name) {
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::strcmp(call_log[i].name, name) == 0) return call_log[i].a;
-  }
-  return -1;
-}
-
 int32_t row_y(PopupPlace place, int32_t r) { return place.y + 7 + 20 * (r - 1) + 10; }
 
 TEST_F(HotRegionTest, StripLeftOf604OpensTheReportPopup) {
@@ -288,10 +282,10 @@ TEST_F(HotRegionTest, StripLeftOf604OpensTheReportPopup) {
     start_graphics();
     for (const bool choose : {true, false}) {
       enter_city();
-      reset_call_log();
-      overlay_report = 5;
+      overlay_report = REPORT_TAX;
       overlay_changed = 0;
       std::memset(overlay_map, 7, sizeof overlay_map);
+      city_cell(21, 43).flags |= 0x80;  // a reservoir's cell: unsuitable for the water report
       report_title_redraw_count = panel_redraw_count = minimap_redraw_count = 0;
       set_allowed_categories(0);
       const PopupPlace place = place_popup_menu(map_report_popup, MAP_REPORT_ROWS, 500, 54, 53);
@@ -309,11 +303,11 @@ TEST_F(HotRegionTest, StripLeftOf604OpensTheReportPopup) {
       find_hot_region();
       ASSERT_EQ(hot_region, 2);
       EXPECT_EQ(city_minimap_click(), 0);
-      EXPECT_EQ(overlay_report, choose ? 2 : 5);
+      EXPECT_EQ(overlay_report, choose ? REPORT_WATER : REPORT_TAX);
       EXPECT_EQ(overlay_changed, choose ? 1 : 0);
-      EXPECT_EQ(overlay_map[4321], choose ? 0 : 7);  // a chosen report starts from no colours
-      EXPECT_EQ(count_logged_calls("compute_overlay"), 1);  // recomputed either way
-      EXPECT_EQ(first_argument("compute_overlay"), 1);      // with the coverage maps
+      // Recomputed either way, by the report shown then.
+      EXPECT_EQ(overlay_map[43 * 80 + 21], choose ? OVERLAY_UNSUITABLE : 0);
+      EXPECT_EQ(overlay_map[4321], 0);
       EXPECT_EQ(report_title_redraw_count, 1);
       EXPECT_EQ(panel_redraw_count, 1);
       EXPECT_EQ(minimap_redraw_count, 1);
@@ -349,7 +343,6 @@ TEST_F(HotRegionTest, StripFrom604ShowsTheOverviewWhileAButtonIsHeld) {
     clock.on_wait = scheduler;
     waits_held = waits;
     EXPECT_EQ(count_logged_calls("show_map_report"), 1);
-    EXPECT_EQ(count_logged_calls("compute_overlay"), 1);
     EXPECT_EQ(figure_sheet.size, walkers);  // the walkers back in their slot
     EXPECT_GE(refresh_grid[3 * REFRESH_COLUMNS + 30], 1);  // the minimap's cells
     EXPECT_GE(refresh_grid[13 * REFRESH_COLUMNS + 39], 1);
