@@ -178,16 +178,16 @@ int32_t jump_to_event_view(int32_t offset) {
   return markers_on_province != 0 ? jump_province_view_to(offset) : jump_city_view_to(offset);
 }
 
-int32_t dispatch_panel(const ControlHandler* table, int32_t count) {
+int32_t dispatch_panel(const PanelHandlerTable& table) {
   if (left_pressed == 0 || hot_region < FIRST_PANEL_REGION) return 0;
   const int32_t region = hot_region;
-  if (region - FIRST_PANEL_REGION >= count) return 0;
+  if (region - FIRST_PANEL_REGION >= table.count) return 0;
   popup_result = 0;
   popup_group = 0;
   panel_feedback_countdown = PANEL_CLICK_FEEDBACK;
   // The release of this press must not choose in a pop-up the handler opens.
   set_click_origin(cursor_x, cursor_y);
-  table[region - FIRST_PANEL_REGION]();
+  table.handlers[region - FIRST_PANEL_REGION]();
   clear_click_origin();
   if (region > LAST_NAVIGATION_REGION && region != ZOOM_OUT_REGION) {
     highlighted_build_button = region;
@@ -285,10 +285,15 @@ const ControlHandler battle_panel_handlers[BATTLE_PANEL_HANDLERS] = {
     show_battle_help,
 };
 
+const PanelHandlerTable city_panel_table = {city_panel_handlers, CITY_PANEL_HANDLERS, city_panel_help_topics};
+const PanelHandlerTable province_panel_table = {province_panel_handlers, PROVINCE_PANEL_HANDLERS,
+                                                province_panel_help_topics};
+const PanelHandlerTable battle_panel_table = {battle_panel_handlers, BATTLE_PANEL_HANDLERS, nullptr};
+
 // ---- Dispatch ----
 
-int32_t dispatch_city_panel() { return dispatch_panel(city_panel_handlers, CITY_PANEL_HANDLERS); }
-int32_t dispatch_province_panel() { return dispatch_panel(province_panel_handlers, PROVINCE_PANEL_HANDLERS); }
+int32_t dispatch_city_panel() { return dispatch_panel(city_panel_table); }
+int32_t dispatch_province_panel() { return dispatch_panel(province_panel_table); }
 
 int32_t dispatch_battle_panel() {
   hot_region = 0;
@@ -301,7 +306,7 @@ int32_t dispatch_battle_panel() {
   }
   if (hot_region == 0 || left_pressed == 0) return 0;
   const int32_t region = hot_region;
-  battle_panel_handlers[region - FIRST_PANEL_REGION]();
+  battle_panel_table.handlers[region - FIRST_PANEL_REGION]();
   last_panel_region = region;
   if (region > 8) highlighted_build_button = region;
   panel_redraw_count = 1;

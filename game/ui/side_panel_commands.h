@@ -52,6 +52,16 @@ extern const ControlHandler battle_panel_handlers[BATTLE_PANEL_HANDLERS];
 extern const int16_t city_panel_help_topics[CITY_PANEL_HANDLERS + 4];
 extern const int16_t province_panel_help_topics[PROVINCE_PANEL_HANDLERS + 4];
 
+// One view's panel as the map input reads it.
+struct PanelHandlerTable {
+  const ControlHandler* handlers;  // slot region - 4
+  int32_t count;
+  const int16_t* help_topics;      // by hot region, count + 4 of them; null for the battle (no help)
+};
+extern const PanelHandlerTable city_panel_table;
+extern const PanelHandlerTable province_panel_table;
+extern const PanelHandlerTable battle_panel_table;
+
 // ---- Dispatch: the map input, after find_hot_region ----
 // A left press on a panel picture (hot_region >= 4) runs its handler: 1, else 0.
 int32_t dispatch_city_panel();
