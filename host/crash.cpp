@@ -453,7 +453,7 @@ bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
   add_stream(5, memory, stack_length ? 4 + 16 : 4);
   if (!room(0) || dump_size >= DUMP_BYTES) return false;
 
-  const int fd = open(crash_dump_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = open(crash_dump_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return false;
   size_t done = 0;
   while (done < dump_size) {
@@ -472,7 +472,7 @@ bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
 
 void crash_write_report(const char* what, int sig, const siginfo_t* info, const ucontext_t* uc) {
   if (crash_report_path[0]) {
-    crash_report_file = open(crash_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    crash_report_file = open(crash_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   }
   crash_print("\nPellax II %s crashed: %s", VERSION_TEXT, what);
   if (info && uc && sig != SIGABRT) {
