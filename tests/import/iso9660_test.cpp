@@ -170,7 +170,9 @@ TEST(Iso9660, FilesBeyondTheImageAreLeftOutAndRemembered) {
   Listing r = open_bytes(with_root(21, {{"IN.DAT", 19, 100, false}, {"OUT.DAT", 20, 5000, false}}).bytes);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(paths(r.list), std::vector<std::string>{"IN.DAT"});
-  EXPECT_EQ(r.list.beyond_image, std::vector<std::string>{"OUT.DAT"});
+  ASSERT_EQ(r.list.beyond_image.size(), 1u);
+  EXPECT_EQ(r.list.beyond_image[0].path, "OUT.DAT");
+  EXPECT_FALSE(r.list.beyond_image[0].directory);
 }
 
 TEST(Iso9660, DepthSixteenIsListedSeventeenIsRefused) {
