@@ -538,16 +538,35 @@ void crash_signal(int sig, siginfo_t* info, void* context) {
 
 void console_attach() {}
 
+namespace {
+
+// A thread's alternate signal stack. At the thread's end the stack is switched off before its
+// memory goes: a signal stack that is still installed must never point at freed memory.
+struct ThreadSignalStack {
+  std::unique_ptr<uint8_t[]> bytes;
+  ~ThreadSignalStack() {
+    if (!bytes) return;
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == bytes.get() && !(current.ss_flags & SS_ONSTACK)) {
+      stack_t off{};
+      off.ss_flags = SS_DISABLE;
+      sigaltstack(&off, nullptr);
+    }
+  }
+};
+
+}  // namespace
+
 void crash_install_thread() {
   // One stack per thread for its whole life; threads of this program are few and long-lived.
-  thread_local std::unique_ptr<uint8_t[]> stack;
-  if (stack) return;
-  stack.reset(new (std::nothrow) uint8_t[ALT_STACK_BYTES]);
-  if (!stack) return;
+  thread_local ThreadSignalStack stack;
+  if (stack.bytes) return;
+  stack.bytes.reset(new (std::nothrow) uint8_t[ALT_STACK_BYTES]);
+  if (!stack.bytes) return;
   stack_t ss{};
-  ss.ss_sp = stack.get();
+  ss.ss_sp = stack.bytes.get();
   ss.ss_size = ALT_STACK_BYTES;
-  if (sigaltstack(&ss, nullptr) != 0) stack.reset();
+  if (sigaltstack(&ss, nullptr) != 0) stack.bytes.reset();
 }
 
 bool crash_install() {
