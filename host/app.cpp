@@ -22,6 +22,7 @@
 #include "host/launcher/launcher.h"
 #include "host/music/recorded_music.h"
 #include "host/sdl/events.h"
+#include "host/sdl/video.h"
 #include "host/text/game_text.h"
 
 
@@ -311,7 +312,16 @@ const char* app_find_crash_notice(const AppState* app) {
   if (!sdl_glob_directory(app->user_dir, "crash-*.txt", consider_crash_report, &search) || search.best.empty()) {
     return nullptr;
   }
-  std::snprintf(notice, sizeof notice, "The last run crashed. Report: %s/%s", app->user_dir, search.best.c_str());
+  // The launcher shows the notice on one line, which it shortens from the left: shorten the
+  // report's path here instead, so the notice keeps its words. The file name stays whole.
+  static constexpr char PREFIX[] = "The last run crashed. Report: ";
+  const size_t room = LAUNCHER_LINE_CHARS - (sizeof PREFIX - 1);
+  std::string path = std::string(app->user_dir) + "/" + search.best;
+  if (path.size() > room) {
+    const size_t cut = path.find('/', path.size() - (room - 3));
+    path = cut != std::string::npos ? "..." + path.substr(cut) : search.best;
+  }
+  std::snprintf(notice, sizeof notice, "%s%s", PREFIX, path.c_str());
   return notice;
 }
 
@@ -466,6 +476,13 @@ AppResult app_init(void** appstate, int argc, char** argv) {
     else std::fprintf(stderr, "could not import game data '%s': %s\n", app->source, error);
     free_pref_path(app);
     return ok ? APP_SUCCESS : APP_FAILURE;
+  }
+
+  // Without a display SDL would run the window unseen on a stand-in driver until killed.
+  if (!app->headless && !sdl_display_available()) {
+    std::fprintf(stderr, "no display was found; start with --headless to run without a window\n");
+    free_pref_path(app);
+    return APP_FAILURE;
   }
 
   if (!app->headless && !app->skip_launcher) {

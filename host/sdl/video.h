@@ -10,6 +10,9 @@ struct SDL_Window;
 
 // Called by host_init: SDL with the events subsystem only (headless) or video and events.
 bool sdl_start(bool headless);
+// Called by start-up before any window: false when no display can be reached, that is when SDL
+// would fall back to a driver that shows nothing (offscreen, dummy) without being asked for it.
+bool sdl_display_available();
 // Called by host_shutdown: SDL_Quit.
 void sdl_stop();
 // Called by every host message that reports an SDL failure: SDL's last error text.

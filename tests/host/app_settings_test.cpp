@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/app.h"
+#include "host/launcher/launcher.h"
 #include "tests/support/host_harness.h"
 
 namespace {
@@ -244,7 +245,28 @@ TEST(CrashNoticeTest, NewestNonEmptyReportAfterTheSettings) {
   set_mtime(dir.write("crash-b.txt", "report"), 4000);
   const char* notice = app_find_crash_notice(&app);
   ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(std::string(notice), "The last run crashed. Report: " + dir.path() + "/crash-b.txt");
+  EXPECT_EQ(std::string(notice), "The last run crashed. Report: .../crash-b.txt");
+}
+
+TEST(CrashNoticeTest, TheReportsPathIsShortenedNotTheNotice) {
+  const struct {
+    std::string user_dir;  // below the test's folder
+    std::string name;
+    std::string path_shown;
+  } cases[] = {
+      {"u", "crash-20260101-000000.txt", "crash-20260101-000000.txt"},  // the name alone fits
+      {"a/very/long/folder/name/of/the/player", "crash-x.txt", ".../the/player/crash-x.txt"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    AppState app;
+    std::snprintf(app.user_dir, sizeof app.user_dir, "%s", dir.file(c.user_dir).c_str());
+    dir.write(c.user_dir + "/" + c.name, "report");
+    const char* notice = app_find_crash_notice(&app);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(std::string(notice), "The last run crashed. Report: " + c.path_shown);
+    EXPECT_LE(std::strlen(notice), LAUNCHER_LINE_CHARS);  // so the launcher does not cut its words
+  }
 }
 
 TEST(CrashNoticeTest, WithoutSettingsEveryReportCounts) {
