@@ -85,8 +85,8 @@ TEST(Iso9660, ListsXorrisoImageInUpperCaseSortedByOffset) {
 }
 
 TEST(Iso9660, SizeLimitsAndDescriptorSearch) {
-  IsoImage exact = with_root(17, {});  // 34,816 bytes: the root lies outside, but the descriptor is read
-  exact.descriptor(16, 1, 16, 0);     // an empty root inside the image
+  IsoImage exact(17);               // 34,816 bytes: sectors 0..16, the descriptor in the last one
+  exact.descriptor(16, 1, 16, 0);   // an empty root inside the image
   Listing r = open_bytes(exact.bytes);
   EXPECT_TRUE(r.ok) << r.error;
   std::vector<uint8_t> small(exact.bytes.begin(), exact.bytes.end() - 1);
