@@ -4,6 +4,7 @@
 #include "host/input.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -277,6 +278,18 @@ class HostInputTest : public ::testing::Test {
   HostHarness host;
   void SetUp() override { ASSERT_TRUE(host.started()); }
 };
+
+TEST_F(HostInputTest, AnIdleWaitWithoutAWindowSleepsInsteadOfPolling) {
+  AppEvent e;
+  while (sdl_next_event(&e, 0)) {
+  }
+  rusage before{}, after{};
+  ASSERT_EQ(getrusage(RUSAGE_THREAD, &before), 0);
+  EXPECT_FALSE(sdl_next_event(&e, 200));
+  ASSERT_EQ(getrusage(RUSAGE_THREAD, &after), 0);
+  // Polling every millisecond would wake the thread some two hundred times.
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
+}
 
 TEST_F(HostInputTest, KeysQueueOncePerPressAndArrowsHold) {
   host.send(key_event(APP_EVENT_KEY_DOWN, APP_KEY_LEFT));
