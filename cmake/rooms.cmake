@@ -90,7 +90,7 @@ function(pellax_tests dir)
         endif()
         set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         gtest_discover_tests(${suite}_tests DISCOVERY_MODE PRE_TEST
-          WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600)
+          WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600 ENVIRONMENT "${PELLAX_TEST_ENVIRONMENT}")
       endif()
     endif()
   endforeach()
@@ -123,6 +123,7 @@ function(pellax_fuzz_replayers dir)
     add_test(NAME Fuzz.${name} COMMAND replay_${name} ${CMAKE_SOURCE_DIR}/${dir}/corpus/${name}
              ${CMAKE_SOURCE_DIR}/${dir}/crashes/${name})
     # Targets that need scratch files make them under TMPDIR: keep those in the build tree.
-    set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/fuzz" TIMEOUT 600)
+    set_tests_properties(Fuzz.${name} PROPERTIES
+      ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/fuzz;${PELLAX_TEST_ENVIRONMENT}" TIMEOUT 600)
   endforeach()
 endfunction()
