@@ -69,7 +69,9 @@ struct ReadResult {
 };
 
 bool read_png_file(std::FILE* file, ReadResult* result, uint8_t* pixels, size_t pixels_size,
-                   uint8_t* palette, bool header_only) {
+                   uint8_t* palette, bool header_argument) {
+  // Read after setjmp, so kept in memory: a register could be clobbered by libpng's longjmp.
+  const volatile bool header_only = header_argument;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, png_quiet_warning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
