@@ -48,6 +48,7 @@ uint8_t view_jumped = 0;
 uint8_t view_settle_redraw = 0;
 uint8_t quit_dialog_request = 0;
 uint8_t advisor_values_dirty = 0;
+uint8_t advisor_layout_dirty = 0;
 
 namespace {
 
@@ -98,7 +99,9 @@ void track_cursor_cell() {
   prev_cursor_on_map = cursor_on_map;
   cursor_on_map = pick_map_cell(0) != 0 ? 1 : 0;
   if (cursor_on_map) {
-    if (ui_mode == 0 && city_tool == 0 && province_tool == 0 && drag_mode == 0) draw_cursor_footprint();
+    // The outline is what a build tool aims with; only a drag under way (the button held on the
+    // map) shows the placement itself instead.
+    if (ui_mode == 0 && left_held == 0) draw_cursor_footprint();
     update_cursor_cell();
   }
   update_hovered_army();
@@ -238,4 +241,5 @@ void reset_game_frame() {
   view_settle_redraw = 0;
   quit_dialog_request = 0;
   advisor_values_dirty = 0;
+  advisor_layout_dirty = 0;
 }

@@ -7,3 +7,4 @@
 void trigger_ambient(int32_t record);                      // renderers: the record may play this frame
 void raise_ambient_counter(int32_t record, int32_t value);  // the fire: its counter at least value
 void trigger_city_tile_sound(int32_t code);                // the city renderer, for each building cell drawn
+void init_battle_sounds();                                  // the battle set-up: the battle's ambient table

@@ -2,6 +2,12 @@
 // The music flag.
 #include "game/sound/music_control.h"
 
-uint8_t city_music_started = 0;
+#include "game/sound/music_moods.h"
 
-void reset_music_control() { city_music_started = 0; }
+uint8_t city_music_started = 0;
+int32_t music_mood = 0;
+
+void reset_music_control() {
+  city_music_started = 0;
+  music_mood = 0;
+}

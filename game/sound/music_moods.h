@@ -2,4 +2,8 @@
 // The music moods and the hold timers that keep a mood for a while.
 #pragma once
 
+#include <cstdint>
+
+extern int32_t music_mood;  // the mood of the next phrase: battles 1..18
+
 void music_mood_timers_tick();  // called by city_tick once a simulation step

@@ -25,3 +25,5 @@ void ambient_sound_tick() {}  // pending
 void play_click_sample(int32_t) {}  // pending
 void play_voice_clip_by_index(int32_t) {}  // pending
 void play_music_file(const char*, int32_t) {}  // pending
+void stop_music() {}  // pending
+void init_battle_sounds() {}  // pending
