@@ -12,3 +12,4 @@ void free_sample_cache();                  // game_main at exit
 void ambient_sound_tick();                 // every main frame: the buildings' sounds near the view
 void play_click_sample(int32_t positive);
 void play_voice_clip_by_index(int32_t clip);  // speech clip 0..103 of the voice-clip table  // the interface clicks: 0 refused, 1 accepted
+void stop_all_samples();  // sound switched off and before a film plays: every sample and the voice clip end
