@@ -40,9 +40,9 @@ bool sdl_start(bool headless) {
 
 bool sdl_display_available() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const bool visible = !invisible_fallback();
+  if (!invisible_fallback()) return true;  // kept up for the window that follows
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return visible;
+  return false;
 }
 
 void sdl_stop() { SDL_Quit(); }
