@@ -149,6 +149,6 @@ AudioTempDir::~AudioTempDir() {
 void AudioTempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   std::FILE* f = std::fopen((path + "/" + name).c_str(), "wb");
   if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);  // an empty vector's data may be null
   std::fclose(f);
 }
