@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/gfx/blitter.h"
 #include "game/gfx/graphics.h"
@@ -18,6 +17,7 @@
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/record_bytes.h"
+#include "game/sound/ambient_sounds.h"
 #include "game/view/overlays.h"
 #include "game/ui/keyboard_commands.h"
 #include "game/ui/side_panel_commands.h"
@@ -226,10 +226,11 @@ TEST_F(CityRenderer, AnimatedPartsFollowTheirRules) {
   EXPECT_FALSE(draws_something(213, 102, 2));
   EXPECT_TRUE(draws_something(250, 0, 0));    // the business's sign
   EXPECT_FALSE(draws_something(40, 0, 0));    // plain ground has no part
-  reset_call_log();
   city_alert = 0;
+  ambient_sounds[6] = AmbientSoundRecord{};
   EXPECT_TRUE(draws_something(3, 0, 0));      // burning rubble: flames, the fire's sound, the alert
-  EXPECT_EQ(count_logged_calls("trigger_ambient"), 1);
+  EXPECT_EQ(ambient_sounds[6].triggered, 1);
+  EXPECT_GE(ambient_sounds[6].counter, 190);
   EXPECT_EQ(city_alert, 10);
 }
 
