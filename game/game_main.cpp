@@ -351,7 +351,6 @@ void reset_shell_state() {
   reset_settings_files();
   reset_career_commands();
   reset_music_control();
-  reset_ambient_sounds();
   reset_ratings();
   reset_map_undo();
   reset_battle_driver();

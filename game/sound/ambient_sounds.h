@@ -39,4 +39,4 @@ void trigger_missile_hit_sound(int32_t type);  // a missile strikes
 void trigger_launch_sound(int32_t type);       // a soldier shoots, an elephant rider
 void trigger_advance_sound(int32_t type);      // a soldier steps toward a target
 
-void reset_ambient_sounds();  // called by reset_game_state: every record and the hold cleared
+void reset_ambient_sounds();  // reset_music_control and the tests: every record and the hold cleared

@@ -7,6 +7,7 @@
 
 #include "game/random.h"
 #include "game/services.h"
+#include "game/sound/ambient_sounds.h"
 #include "game/settings_files.h"
 #include "game/sound/music_moods.h"
 #include "game/sound/sound_control.h"
@@ -192,6 +193,7 @@ void music_mood_timers_tick() {
 void restore_music_mood() { music_mood = view_kind == BATTLE_VIEW ? battle_music_mood : city_music_mood; }
 
 void reset_music_control() {
+  reset_ambient_sounds();
   city_music_started = 0;
   music_mood = 0;
   city_music_mood = 0;

@@ -16,4 +16,4 @@ void stop_music();          // the options and the recorded music's mode change
 void apply_music_volume();  // the settings load and the music options
 // Installed on every sequence started here: the next phrase by the mood.
 void music_trigger_callback(int32_t handle, int32_t channel, int32_t value);
-void reset_music_control();  // called by reset_game_state: moods, holds and the started flag
+void reset_music_control();  // called by reset_game_state: moods, holds, the started flag and the ambient records

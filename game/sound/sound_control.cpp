@@ -16,7 +16,7 @@
 
 int32_t music_ready = 0;
 
-int32_t sample_handles[6] = {};
+int32_t sample_handles[SAMPLE_HANDLES] = {};
 int32_t next_effect_handle = 0;
 uint8_t click_positive_wav[CLICK_POSITIVE_BYTES];
 uint8_t click_negative_wav[CLICK_NEGATIVE_BYTES];
@@ -127,18 +127,24 @@ void take_driver_switches() {
   settings.music_enabled = static_cast<uint8_t>(music_enabled != 0);
 }
 
+// Opens one output of the driver and takes all its handles; false on any failure.
+bool open_output(int32_t (*open)(int32_t*), int32_t (*alloc)(), int32_t* handles, int32_t count) {
+  int32_t ready = 0;
+  const int32_t failed = open(&ready);
+  take_driver_switches();
+  if (failed != 0 || ready == 0) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    handles[i] = alloc();
+    if (handles[i] == 0) return false;
+  }
+  return true;
+}
+
 void open_digital_output() {
   click_positive_bytes = read_click("poscl.wav", click_positive_wav, CLICK_POSITIVE_BYTES);
   click_negative_bytes = read_click("negcl2.wav", click_negative_wav, CLICK_NEGATIVE_BYTES);
   if (click_positive_bytes == 0 || click_negative_bytes == 0) return;
-  int32_t ready = 0;
-  const int32_t failed = digital_output_open(&ready);
-  take_driver_switches();
-  if (failed != 0 || ready == 0) return;
-  for (int32_t& h : sample_handles) {
-    h = sample_handle_alloc();
-    if (h == 0) return;
-  }
+  if (!open_output(digital_output_open, sample_handle_alloc, sample_handles, SAMPLE_HANDLES)) return;
   digital_ready = 1;
   for (int32_t i = 0; i < SAMPLE_CACHE_ENTRIES; ++i) sample_cache_entries[i].age = i;
   sample_cache_current = 0;
@@ -146,14 +152,7 @@ void open_digital_output() {
 
 void open_music_output() {
   if (settings.music_enabled == 0) return;
-  int32_t ready = 0;
-  const int32_t failed = music_output_open(&ready);
-  take_driver_switches();
-  if (failed != 0 || ready == 0) return;
-  for (int32_t& h : music_sequence_handles) {
-    h = sequence_handle_alloc();
-    if (h == 0) return;
-  }
+  if (!open_output(music_output_open, sequence_handle_alloc, music_sequence_handles, SEQUENCE_HANDLES)) return;
   music_mood = 0;
   music_trigger_count = 0;
   battle_music_mood = 0;
