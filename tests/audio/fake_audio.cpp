@@ -164,6 +164,6 @@ AudioTempDir::~AudioTempDir() {
 void AudioTempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   std::FILE* f = std::fopen((path + "/" + name).c_str(), "wb");
   if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);  // an empty file has no data pointer
   std::fclose(f);
 }
