@@ -98,7 +98,9 @@ void track_cursor_cell() {
   prev_cursor_on_map = cursor_on_map;
   cursor_on_map = pick_map_cell(0) != 0 ? 1 : 0;
   if (cursor_on_map) {
-    if (ui_mode == 0 && city_tool == 0 && province_tool == 0 && drag_mode == 0) draw_cursor_footprint();
+    // The outline is what a build tool aims with; only a drag under way (the button held on the
+    // map) shows the placement itself instead.
+    if (ui_mode == 0 && left_held == 0) draw_cursor_footprint();
     update_cursor_cell();
   }
   update_hovered_army();

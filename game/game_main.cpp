@@ -16,6 +16,7 @@
 #include "game/settings_files.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/titles.h"
+#include "game/screens/tutorial.h"
 #include "game/sim/census.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
@@ -225,7 +226,7 @@ void start_new_career() {
   reset_view_state();
   run_start_menu();
   if (game_quit) engine_exit();  // the start menu's Exit: game_main's keeper saves the settings
-  if (game_loaded) return;
+  if (game_loaded || tutorial_started) return;  // the load or the tutorial city set up the game
   year = -300;
   month = 0;
   month_step = 0;

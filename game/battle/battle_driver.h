@@ -9,6 +9,7 @@ extern int32_t battle_site;         // province-map byte offset of the battle
 extern int32_t battle_player_army;  // army slots of the two sides
 extern int32_t battle_enemy_army;
 extern uint8_t battle_lost;         // 1 when the player lost the last battle
+extern int32_t battle_notice_frames;  // frames the set-up notice still shows
 
 void run_battle_encounter(int32_t loaded);  // the main loop when game_mode is 4
 void reset_battle_driver();  // called by reset_game_state

@@ -25,7 +25,7 @@ int32_t lowest_free(Record (&table)[N], int in_use_field) {
 
 }  // namespace
 
-int32_t create_missile(const void* sprite_data, int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+int32_t create_missile(const SpriteSheet* sheet, int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   if (!battle_on_map(x0, y0)) return 0;
   const int32_t slot = lowest_free(missiles, MissileField::IN_USE);
   if (slot == 0) {
@@ -44,7 +44,7 @@ int32_t create_missile(const void* sprite_data, int32_t side, int32_t x0, int32_
   m[MissileField::CELL_Y] = uint8_t(y0);
   store_i32_at(m, MissileField::CELL_OFFSET, battle_offset(x0, y0));
   m[MissileField::DIRECTION] = uint8_t(direction_between(x0, y0, x1, y1, 0));
-  std::memcpy(m + MissileField::SHEET, &sprite_data, sizeof sprite_data);
+  set_sheet_ref(m, MissileField::SHEET, sheet);
   m[MissileField::HEIGHT] = 0;
   new_missile = slot;
   init_missile_line();

@@ -10,8 +10,9 @@ extern int32_t new_soldier;    // slot of the last soldier created
 extern int32_t new_formation;  // slot of the last formation created
 extern int32_t new_missile;    // slot of the last missile created
 
-// Shooters: a missile from cell (x0, y0) toward (x1, y1); 1, or 0 with a high beep when full.
-int32_t create_missile(const void* sprite_data, int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// Shooters: a missile drawn from a battle sheet slot, from cell (x0, y0) toward (x1, y1); 1, or 0
+// with a high beep when full.
+int32_t create_missile(const SpriteSheet* sheet, int32_t side, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Deployment: a figure at (x + dx, y + dy) in its formation's slot (dx, dy); 0 when the cell is taken.
 int32_t create_soldier(int32_t type, int32_t x, int32_t dx, int32_t y, int32_t dy, int32_t side, int32_t formation);
 int32_t create_formation(int32_t type, int32_t x, int32_t y, int32_t side);  // deployment

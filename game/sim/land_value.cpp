@@ -94,7 +94,9 @@ void add_anchor(int32_t x, int32_t y, const CityCell& c) {
 }
 
 void add_road(int32_t x, int32_t y, const CityCell& c) {
-  if (c.code == CityCode::GATEWAY || c.code == 92) add(x, y, 1, {2, 1});
+  // Plazas are laid with the road flag, yet their own entry of the table (+4 within 1) holds.
+  if (c.code >= CityCode::PLAZA && c.code <= CityCode::PLAZA_LARGE_STATUE) add(x, y, 1, {4, 1});
+  else if (c.code == CityCode::GATEWAY || c.code == 92) add(x, y, 1, {2, 1});
   else if (c.code >= CityCode::BRIDGE_FIRST && c.code <= CityCode::BRIDGE_LAST) add(x, y, 1, {1, 2});
   else if (c.code >= 88 && c.code <= 91) add(x, y, 1, {1, 1});
 }

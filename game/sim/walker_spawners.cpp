@@ -215,7 +215,7 @@ void rate_business_output(int32_t x, int32_t y) {
   const int32_t workforce = c.state & 0x03, market = (c.state >> 2) & 0x03;
   int32_t growth = industry_growth;
 
-  const int32_t weight = sum_housing_weight(2, x, y, 2);
+  const int32_t weight = sum_housing_weight(3, x, y, 2);  // the 3x3 footprint and two cells round it
   const int32_t band = weight > 130 ? 4 : weight > 90 ? 3 : weight > 50 ? 2 : weight > 10 ? 1 : 0;
   const int32_t w = workforce + band;
   int32_t cap = w == 0 ? 0 : w == 1 ? 3 : w == 2 ? 5 : 7;

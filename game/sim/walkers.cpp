@@ -193,6 +193,7 @@ void walker_fight_fire() {
   w.target_walker = 0;
   w.travelling = 0;
   store_i32(w.target_offset, 0);
+  w.move_flags &= uint8_t(~WALKER_HOLDS_FIRE);
   if (!walker_next_sector()) {
     w.state = WalkerState::REMOVE;
     return;
@@ -201,6 +202,7 @@ void walker_fight_fire() {
     w.dest_x = int8_t(fire_target_x);
     w.dest_y = int8_t(fire_target_y);
     store_i32(w.target_offset, fire_target_offset);
+    w.move_flags |= WALKER_HOLDS_FIRE;
     w.route_in_use = 0;
     w.target_walker = 1;
     w.travelling = 1;
@@ -344,6 +346,20 @@ int32_t walker_next_sector() {
   return 0;
 }
 
+namespace {
+
+// A fire fighter claims the fire of its byte 40 while it walks there, while it stands on it and
+// while it waits on the way; byte 44 is cleared on arrival, so it cannot tell.
+bool claims_fire(const WalkerRecord& o, int32_t offset) {
+  if (!o.in_use) return false;
+  const bool fighting = o.state == WalkerState::FIGHT_FIRE ||
+                        (o.state == WalkerState::WAIT && o.queued_state == WalkerState::FIGHT_FIRE);
+  if (!fighting || load_i32(o.target_offset) != offset) return false;
+  return offset != 0 || (o.move_flags & WALKER_HOLDS_FIRE) != 0;
+}
+
+}  // namespace
+
 int32_t walker_find_free_target() {
   const WalkerRecord& w = me();
   int32_t free_distance = 100, taken_distance = 100;
@@ -356,10 +372,7 @@ int32_t walker_find_free_target() {
       const int32_t offset = city_offset(x, y);
       bool taken = false;
       for (int32_t slot = 1; slot < WALKER_SLOTS && !taken; ++slot) {
-        const WalkerRecord& o = walkers[slot];
-        // Offset 0 is cell (0, 0): only a walker holding a target (byte 44) claims its byte 40.
-        taken = slot != current_walker && o.in_use && o.state == WalkerState::FIGHT_FIRE && o.target_walker &&
-                load_i32(o.target_offset) == offset;
+        if (slot != current_walker) taken = claims_fire(walkers[slot], offset);
       }
       if (taken) {
         taken_x = x, taken_y = y, taken_distance = d;

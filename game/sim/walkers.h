@@ -15,6 +15,9 @@ constexpr uint8_t COUNT = 13;
 // Byte 33 of a walker.
 constexpr uint8_t WALKER_AT_CENTRE = 0x01;
 constexpr uint8_t WALKER_ARRIVED = 0x02;
+// A fire fighter's byte 40 names the fire it goes to or fights. Byte 40 alone cannot tell a
+// fire at cell (0, 0), offset 0, from no fire at all.
+constexpr uint8_t WALKER_HOLDS_FIRE = 0x04;
 
 // Cell-entry results.
 constexpr int32_t ENTRY_BLOCKED = 0, ENTRY_ROAD = 1, ENTRY_OPEN = 2, ENTRY_FULL = 999;

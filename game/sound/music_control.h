@@ -12,7 +12,7 @@ extern int32_t music_sequence_handles[2];  // the driver's sequence handles of s
 extern uint8_t music_file_buffer[MUSIC_FILE_BYTES];  // the XMI file being played, both slots
 
 void play_music_file(const char* name, int32_t slot);  // game_main, the view set-up, forum and battle
-void stop_music();          // the options and the recorded music's mode change
+void stop_music();          // the end of a battle, the options and the recorded music's mode change
 void apply_music_volume();  // the settings load and the music options
 // Installed on every sequence started here: the next phrase by the mood.
 void music_trigger_callback(int32_t handle, int32_t channel, int32_t value);

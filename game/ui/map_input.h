@@ -8,4 +8,5 @@ extern uint8_t ui_mode;  // UiMode 0..9: the map views' input state; also picks 
 
 void handle_map_input();        // the main frame, after the present
 void handle_flag_mode_input();  // the main frame while the flags are shown
+void handle_battle_input();     // the battle frame, after the present
 void reset_map_input();  // called by reset_game_state

@@ -20,3 +20,4 @@
 
 void handle_map_input() {}  // pending
 void handle_flag_mode_input() {}  // pending
+void handle_battle_input() {}  // pending

@@ -10,6 +10,8 @@ int32_t city_scroll_x = 40;
 int32_t city_scroll_y = 80;
 int32_t province_orientation = 0;
 int32_t province_zoom = 0;
+int32_t province_scroll_x = 0;
+int32_t province_scroll_y = 0;
 int32_t minimap_x = 480;
 int32_t minimap_y = 48;
 int32_t minimap_width = 160;
@@ -29,6 +31,7 @@ void reset_side_panel_commands() {
   city_scroll_x = 40;
   city_scroll_y = 80;
   province_orientation = province_zoom = 0;
+  province_scroll_x = province_scroll_y = 0;
   minimap_x = 480;
   minimap_y = 48;
   minimap_width = minimap_height = 160;

@@ -14,6 +14,8 @@ extern int32_t city_scroll_x;
 extern int32_t city_scroll_y;
 extern int32_t province_orientation;
 extern int32_t province_zoom;
+extern int32_t province_scroll_x;
+extern int32_t province_scroll_y;
 
 // ---- Minimap rectangle, set by the view set-up ----
 extern int32_t minimap_x;

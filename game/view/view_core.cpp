@@ -62,6 +62,9 @@ namespace {
 
 inline int32_t& table_at(int32_t t, int32_t u) { return view_table[t * VIEW_TABLE_COLUMNS + u]; }
 
+// Division rounding toward minus infinity (d > 0).
+inline int32_t floor_div(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
 // The off-map code of a table position from its distances to the table's edges: rings of
 // border sprites that thin out toward the far corners.
 int32_t border_code(int32_t t, int32_t u) {
@@ -153,13 +156,15 @@ int32_t pick_map_cell(int32_t raw) {
     dx = pitch;
     dy = -5 * rh;
   }
+  // A footprint's shift can carry the point above the view: the rows above it still lie in
+  // the table, so the divisions round down and the remainders stay within their tile.
   const int32_t Y = my - rh - view_origin_y + dy;
   const int32_t X = mx - view_origin_x + dx;
-  int32_t row = Y / rh;
-  const int32_t h = X / hw;
-  int32_t col = h / 2;
-  const int32_t ry = Y % rh;
-  const int32_t fx = (X % hw) / 2;
+  int32_t row = floor_div(Y, rh);
+  const int32_t h = floor_div(X, hw);
+  int32_t col = floor_div(h, 2);
+  const int32_t ry = Y - row * rh;
+  const int32_t fx = (X - h * hw) / 2;
   if (((h + row) & 1) == 0) {
     if (ry > fx) {
       ++row;
@@ -176,7 +181,7 @@ int32_t pick_map_cell(int32_t raw) {
   cursor_cell_screen_y = view_cell_screen_y(row);
   const int32_t t = row + scroll_y, u = col + scroll_x;
   // A shifted point above the table, or below or right of its last row and column, names no cell.
-  if (Y < 0 || t < 0 || t >= VIEW_TABLE_ROWS || u < 0 || u >= VIEW_TABLE_COLUMNS) {
+  if (t < 0 || t >= VIEW_TABLE_ROWS || u < 0 || u >= VIEW_TABLE_COLUMNS) {
     cursor_map_offset = 0;
     return 0;
   }
@@ -243,16 +248,18 @@ void rotate_view_right() {
 void draw_cursor_cell(int32_t c, int32_t r) {
   const int32_t t = r + scroll_y, u = c + scroll_x;
   if (t < 0 || t >= VIEW_TABLE_ROWS || u < 0 || u >= VIEW_TABLE_COLUMNS) return;
-  // A cell left of the view's first column lies wholly outside the view: the outline blits
-  // do not clip, so it is not drawn at all.
-  if (c < 0) return;
   const int32_t entry = table_at(t, u);
   if (!view_entry_on_map(entry)) return;
+  // Every outlined cell is redrawn next frame, also one outside the view whose building
+  // reaches into it.
   if (view_kind == 0 && city_offset_valid(entry)) {
     city_map[entry / CITY_CELL_BYTES].draw |= DRAW_REDRAW;
   } else if (view_kind == 1 && entry % 8 == 0 && entry / 8 < PROVINCE_CELLS) {
     province_map[entry / 8].draw |= DRAW_REDRAW;
   }
+  // A cell left of the view's first column lies wholly outside the view: the outline blits
+  // do not clip, so it is not drawn at all.
+  if (c < 0) return;
   int32_t part;
   if (r < 0 || r > view_rows) return;
   part = r == 0 ? 2 : r == view_rows ? 1 : 0;

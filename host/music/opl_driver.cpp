@@ -316,13 +316,22 @@ void opldrv_note_on(OplDriver* d, int channel, int key, int velocity) {
   opldrv_assign_channel(d, *v);
 }
 
-void opldrv_note_off(OplDriver* d, int channel, int key) {
-  bool hold = d->channels[channel].sustain >= 64;
-  for (OplVoice& v : d->voices) {
-    if (!v.status || v.midi_channel != channel || v.key != key) continue;
-    if (hold) v.sustained = 1;
-    else release_voice(d, v);
+namespace {
+
+// A key's note off: the sustain pedal keeps the voice sounding until it is lifted.
+void end_note(OplDriver* d, OplVoice& v) {
+  if (d->channels[v.midi_channel].sustain >= 64) {
+    v.sustained = 1;
+  } else {
+    release_voice(d, v);
   }
+}
+
+}  // namespace
+
+void opldrv_note_off(OplDriver* d, int channel, int key) {
+  for (OplVoice& v : d->voices)
+    if (v.status && v.midi_channel == channel && v.key == key) end_note(d, v);
 }
 
 // Releases only the voices the pedal kept, not a later note that happens to share their key.
@@ -366,9 +375,9 @@ void controller(OplDriver* d, int channel, int number, int value) {
       mc.modulation = 0;
       opldrv_refresh_channel(d, channel, OPL_DIRTY_AVEKM | OPL_DIRTY_LEVEL | OPL_DIRTY_FREQUENCY);
       break;
-    case 123:
+    case 123:  // all notes off: each as its key's note off, so the pedal still holds them
       for (OplVoice& v : d->voices)
-        if (v.status && v.midi_channel == channel) release_voice(d, v);
+        if (v.status && v.midi_channel == channel) end_note(d, v);
       break;
     default: break;
   }

@@ -53,10 +53,28 @@ TEST_F(RandomTest, SeededSequenceRepeatsAndPublishesItsBits) {
     EXPECT_EQ(random_state, first[i]);
     EXPECT_EQ(random_state, s);
   }
-  // A pinned value, so a change of the rule cannot pass unnoticed.
+}
+
+// Values worked out by hand from the rule, so that a change of the rule cannot pass unnoticed.
+// Thirty-one shifts feed back bit 0 XOR bit 4 each time, so afterwards bit i (0..26) is
+// s[i] ^ s[i+4]; bits 27..30 are s[i] ^ s[i-27] ^ s[i-23], the first four new bits XORed in.
+//   seed 0x54657687: s ^ (s >> 4) = 0x512321EF, bits 0..26 0x012321EF; bits 27..30 of s are
+//   0xA, XOR the low nibble 0xF gives 0x5: state 0x292321EF, random15 0x21EF, random7 0x6F,
+//   random3 7.
+//   0x292321EF: s ^ (s >> 4) = 0x2BB113F1, bits 0..26 0x03B113F1; 0x5 XOR 0x1 = 0x4:
+//   state 0x23B113F1, random7 0x71.
+//   1: bit 0 stays 1, and bit 27 gets 0 XOR 1: state 0x08000001, random7 1.
+TEST_F(RandomTest, PinnedStepsOfTheSeed) {
   seed_random();
-  random_step();
-  EXPECT_EQ(random_state, first[0]);
+  EXPECT_EQ(random_step(), 0x6F);
+  EXPECT_EQ(random_state, 0x292321EFu);
+  EXPECT_EQ(random15, 0x21EF);
+  EXPECT_EQ(random3, 7);
+  EXPECT_EQ(random_step(), 0x71);
+  EXPECT_EQ(random_state, 0x23B113F1u);
+  random_state = 1;
+  EXPECT_EQ(random_step(), 1);
+  EXPECT_EQ(random_state, 0x08000001u);
 }
 
 TEST_F(RandomTest, UptoStaysInRangeAndCountsItsSteps) {

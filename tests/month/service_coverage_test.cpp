@@ -247,6 +247,8 @@ TEST_F(ServiceCoverage, LandValueInfluencesByKind) {
       {"other road", 85, CityFlag::ROAD, 0, 0, 0, 0, 1},
       {"burning rubble", 2, 0, 0, 0, -7, -4, 4},
       {"plaza", 124, 0, 0, 0, 4, 4, 1},
+      {"plaza as laid, with the road flag", 124, CityFlag::ROAD, 0, 0, 4, 4, 1},
+      {"plaza with a large statue", 126, CityFlag::ROAD, 0, 0, 4, 4, 1},
   };
   for (const Case& k : cases) {
     reset_city_map();

@@ -239,6 +239,33 @@ TEST(OplDriver, SustainPedalHoldsNotes) {
   EXPECT_EQ(drv.sounding(), 0);
 }
 
+// All notes off (controller 123) is a note off for each sounding voice of the channel: with the
+// pedal down they are only marked sustained and end when it is lifted; with it up they end at
+// once. Other channels keep their notes.
+TEST(OplDriver, AllNotesOffRespectsTheSustainPedal) {
+  for (bool pedal : {true, false}) {
+    Driver drv;
+    drv.ev(0xB0, 64, pedal ? 127 : 0);
+    drv.ev(0x90, 60, 100);
+    drv.ev(0x90, 64, 100);
+    drv.ev(0x91, 67, 100);
+    const int key_offs = drv.rec.count(b0_reg(drv.d->voices[0].opl_channel));
+    drv.ev(0xB0, 123, 0);
+    EXPECT_EQ(drv.sounding(), pedal ? 3 : 1) << pedal;
+    EXPECT_EQ(drv.d->voices[0].sustained, pedal ? 1 : 0);
+    EXPECT_EQ(drv.d->voices[1].sustained, pedal ? 1 : 0);
+    EXPECT_EQ(drv.d->voices[2].status, 1);
+    EXPECT_EQ(drv.d->voices[2].sustained, 0);
+    if (pedal) {
+      EXPECT_EQ(drv.rec.count(b0_reg(drv.d->voices[0].opl_channel)), key_offs);  // still keyed on
+      drv.ev(0xB0, 64, 0);
+      EXPECT_EQ(drv.sounding(), 1);
+    }
+    EXPECT_EQ(drv.d->channels[0].held, 0);
+    EXPECT_EQ(drv.d->channels[1].held, 1);
+  }
+}
+
 TEST(OplDriver, PanAndModulation) {
   struct Case {
     int pan;

@@ -10,8 +10,10 @@
 #include "game/gfx/input_poll.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/sim/city_map.h"
 #include "game/sim/map_flags.h"
 #include "game/ui/map_input.h"
+#include "game/ui/side_panel_commands.h"
 #include "game/view/view_core.h"
 #include "host/display.h"
 #include "host/sdl/events.h"
@@ -201,6 +203,51 @@ TEST_F(GameFrameTest, HeldButtonStopsStepsButTheFrameGoesOn) {
     }
     EXPECT_EQ(presents() - before, 3);
     EXPECT_LE(count_logged_calls("run_armies"), 1);  // at most the frame before the press was seen
+  });
+  EXPECT_EQ(run.result, 1);
+}
+
+// The placement outline: drawn over the map whenever no click mode is set and no drag is
+// under way, with a build tool chosen too; drawing it marks its cells for redraw.
+TEST_F(GameFrameTest, FootprintOutlineShowsUnlessAClickModeOrADrag) {
+  const GameRun run = run_game([] {
+    start_graphics();
+    reset_view_state();
+    settings.game_speed = 0;
+    const struct {
+      uint8_t mode;
+      int32_t tool;
+      bool held;
+      int32_t outlined;
+    } cases[] = {{0, 0, false, 9}, {0, 13, false, 9}, {0, 13, true, 0}, {1, 0, false, 0}, {4, 13, false, 0}};
+    bool was_held = false;
+    for (const auto& c : cases) {
+      AppEvent motion = {};
+      motion.type = APP_EVENT_MOUSE_MOTION;
+      motion.motion.x = 240.0f;
+      motion.motion.y = 240.0f;
+      host().send(motion);
+      if (c.held != was_held) {
+        AppEvent button = {};
+        button.type = c.held ? APP_EVENT_MOUSE_BUTTON_DOWN : APP_EVENT_MOUSE_BUTTON_UP;
+        button.button = {APP_BUTTON_LEFT, uint8_t(c.held ? 1 : 0), 1, 240.0f, 240.0f};
+        host().send(button);
+        was_held = c.held;
+      }
+      ui_mode = c.mode;
+      city_tool = c.tool;
+      cursor_footprint = 2;  // a 3 x 3 building
+      for (int frame = 0; frame < 2; ++frame) {  // the first frame takes the queued pointer
+        for (CityCell& cell : city_map) cell.draw &= uint8_t(~DRAW_REDRAW);
+        advance_clock(20);
+        run_game_frame();
+      }
+      ASSERT_EQ(left_held, c.held ? 1 : 0);
+      ASSERT_EQ(cursor_on_map, 1);
+      int32_t outlined = 0;
+      for (const CityCell& cell : city_map) outlined += (cell.draw & DRAW_REDRAW) != 0;
+      EXPECT_EQ(outlined, c.outlined) << "ui_mode " << int(c.mode) << " tool " << c.tool << " held " << c.held;
+    }
   });
   EXPECT_EQ(run.result, 1);
 }

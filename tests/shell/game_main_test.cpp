@@ -12,6 +12,7 @@
 #include "game/game_main.h"
 #include "game/game_state.h"
 #include "game/services.h"
+#include "game/screens/tutorial.h"
 #include "game/settings_files.h"
 #include "game/sim/finance.h"
 #include "game/sim/monthly_plan.h"
@@ -182,6 +183,30 @@ TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(year, -300);
   EXPECT_EQ(game_mode, 0);
+}
+
+// The start menu's tutorial leaves its city to be played on: no new career replaces it.
+TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
+  const struct {
+    uint8_t loaded;
+    int32_t tutorial;
+    bool set_up;
+  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  for (const auto& c : cases) {
+    reset_call_log();
+    const GameRun run = run_game([&c] {
+      start_graphics();
+      year = -123;
+      treasury = 777;
+      game_loaded = c.loaded;
+      tutorial_started = c.tutorial;
+      start_new_career();
+    });
+    EXPECT_EQ(run.result, NORMAL_END);
+    EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
+    EXPECT_EQ(year, c.set_up ? -300 : -123) << int(c.loaded) << " " << c.tutorial;
+    EXPECT_EQ(treasury, c.set_up ? 20000 : 777) << int(c.loaded) << " " << c.tutorial;
+  }
 }
 
 TEST_F(GameMainTest, ViewStateResetsToTheCityAtZoomZero) {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "game/sim/battle_tables.h"
+
+#include "game/data_loader.h"
 #include "game/sim/record_bytes.h"
 #include "tests/support/map_fixture.h"
 
@@ -68,8 +70,7 @@ TEST_F(BattleTables, SoldierOnATakenCellIsNotCreated) {
 }
 
 TEST_F(BattleTables, MissileStartsOnItsCellAndFliesTowardTheTarget) {
-  static const uint8_t sheet[4] = {};
-  ASSERT_EQ(create_missile(sheet, 1, 3, 4, 9, 4), 1);
+  ASSERT_EQ(create_missile(&battle_roman_sheet_c, 1, 3, 4, 9, 4), 1);
   const uint8_t* m = missiles[new_missile].bytes;
   EXPECT_EQ(load_i16_at(m, MissileField::X), 21);
   EXPECT_EQ(load_i16_at(m, MissileField::Y), 28);
@@ -78,10 +79,8 @@ TEST_F(BattleTables, MissileStartsOnItsCellAndFliesTowardTheTarget) {
   EXPECT_EQ(load_i32_at(m, MissileField::CELL_OFFSET), (4 * 52 + 3) * 4);
   EXPECT_EQ(m[MissileField::DIRECTION], 2);
   EXPECT_EQ(m[MissileField::SIDE], 1);
-  const void* stored;
-  std::memcpy(&stored, m + MissileField::SHEET, sizeof stored);
-  EXPECT_EQ(stored, sheet);
-  ASSERT_EQ(create_missile(sheet, 0, 6, 6, 6, 6), 1);
+  EXPECT_EQ(sheet_ref_slot(m, MissileField::SHEET), &battle_roman_sheet_c);
+  ASSERT_EQ(create_missile(&battle_roman_sheet_c, 0, 6, 6, 6, 6), 1);
   EXPECT_EQ(missiles[2].bytes[MissileField::DIRECTION], 8);  // the same cell: no direction
 }
 

@@ -33,6 +33,7 @@ const char* const SHEET_NAMES[3][SLOTS] = {
 };
 
 std::vector<uint8_t> sheets[3][SLOTS];
+std::vector<uint8_t> overlay_sheets[3];
 std::vector<uint8_t> mouse_sheet;
 std::vector<uint8_t> font_sheet;
 bool loaded = false;
@@ -60,6 +61,8 @@ void CityViewTest::SetUpTestSuite() {
       sheets[z][s] = read_file(dir / (std::string(SHEET_NAMES[z][s]) + ".pl8"));
       ASSERT_GT(sheets[z][s].size(), 8u) << SHEET_NAMES[z][s];
     }
+    overlay_sheets[z] = read_file(dir / ("overlay" + std::to_string(z + 1) + ".pl8"));
+    ASSERT_GT(overlay_sheets[z].size(), 8u);
   }
   mouse_sheet = read_file(dir / "mouse.pl8");
   font_sheet = read_file(dir / "font_q7.pl8");
@@ -80,6 +83,8 @@ void CityViewTest::use_zoom(int32_t zoom) {
   main_font = view_of(font_sheet);
   set_map_view_geometry(zoom);
 }
+
+void CityViewTest::use_overlay_sheet(int32_t zoom) { figure_sheet = view_of(overlay_sheets[zoom]); }
 
 namespace {
 

@@ -14,6 +14,8 @@ class CityViewTest : public FrameTest {
   void SetUp() override;
   // Points the eight view slots and cursor_sheet at the sheets of a zoom, sets its geometry.
   static void use_zoom(int32_t zoom);
+  // Puts the overlay sheet of a zoom in view slot 0, as the overlay switch does.
+  static void use_overlay_sheet(int32_t zoom);
   // A small city around cell (40, 40): ground, roads, water with a bridge, houses of several
   // levels, a 2x2 and a 3x3 building, a burning ruin, a business, walkers and a flag.
   static void build_fixture_city();

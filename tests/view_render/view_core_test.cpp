@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/gfx/graphics.h"
 #include "game/gfx/input_poll.h"
 #include "game/sim/city_map.h"
@@ -145,6 +147,25 @@ TEST_F(ViewCore, PickingShiftsAndRefusals) {
   cursor_y = view_origin_y + view_row_height - 1;
   EXPECT_EQ(pick_map_cell(1), 0);
 
+  // With the pointer on the first view row, a large footprint's top cell lies in the rows of
+  // the table above the view: still a cell, picked by the same diamond rule.
+  for (uint8_t footprint : {3, 5}) {
+    cursor_footprint = footprint;
+    const int32_t dx = footprint == 5 ? view_tile_width : 0;
+    const int32_t dy = -(footprint == 5 ? 5 : 3) * view_row_height;
+    int32_t wrong = 0;
+    for (cursor_y = view_origin_y + view_row_height; cursor_y < view_origin_y + 2 * view_row_height; ++cursor_y) {
+      for (cursor_x = view_origin_x; cursor_x < view_right - dx; ++cursor_x) {
+        ASSERT_EQ(pick_map_cell(0), 1) << int(footprint) << " " << cursor_x << "," << cursor_y;
+        EXPECT_LT(cursor_view_row, 0);
+        wrong += !diamond_covers(cursor_view_col, cursor_view_row, cursor_x + dx, cursor_y + dy);
+        ASSERT_EQ(cursor_map_offset, entry(cursor_view_row + scroll_y, cursor_view_col + scroll_x));
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "footprint " << int(footprint);
+  }
+  cursor_x = 200;
+
   // A footprint shifted above the table's first row names no cell.
   scroll_y = 0;
   cursor_footprint = 5;
@@ -174,9 +195,15 @@ TEST_F(ViewCore, CursorOutlines) {
   build_view_table(0);
   scroll_x = 36;
   scroll_y = 66;
-  // A cell left of the view's first column is not outlined at all.
-  draw_cursor_cell(-1, 4);
-  draw_cursor_cell(-1, 5);
+  // A cell left of the view's first column is not outlined at all, but it is redrawn: its
+  // building may reach into the view. So is a cell above the view's first row.
+  for (const auto& [c, r] : {std::pair{-1, 4}, std::pair{-1, 5}, std::pair{2, -3}}) {
+    const int32_t outside = entry(r + scroll_y, c + scroll_x);
+    ASSERT_TRUE(view_entry_on_map(outside));
+    city_map[outside / 20].draw = 0;
+    draw_cursor_cell(c, r);
+    EXPECT_NE(city_map[outside / 20].draw & DRAW_REDRAW, 0) << c << "," << r;
+  }
   EXPECT_EQ(count_pixels(15), 0);
 
   draw_cursor_cell(2, 4);

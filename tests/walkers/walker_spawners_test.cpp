@@ -137,6 +137,31 @@ TEST_F(Spawners, BusinessOutput) {
   }
 }
 
+// The housing band counts the houses of the 7 x 7 square round a business: its 3 x 3 footprint
+// and two cells on every side. One house of weight 16 gives band 1, so output 3 without workforce.
+TEST_F(Spawners, BusinessHousingReachesTwoCellsOnEverySide) {
+  const struct {
+    int x, y, output;
+  } houses[] = {{8, 11, 3}, {14, 11, 3}, {11, 8, 3}, {11, 14, 3}, {8, 8, 3}, {14, 14, 3},
+                {7, 11, 0}, {15, 11, 0}, {11, 7, 0}, {11, 15, 0}};
+  for (const auto& h : houses) {
+    reset_city_map();
+    paint_city({"BBB", "BBB", "BBB"}, town, 10, 10);
+    CityCell& house = city_cell(h.x, h.y);
+    house.code = CityCode::HOUSE_FIRST + 11;  // weight 16
+    house.flags = CityFlag::BUILDING;
+    CityCell& b = city_cell(10, 10);
+    b.good = 3;
+    b.state = 0x0c;  // market access, no workforce
+    store_i32(commodities[3].supply_percent, 100);
+    store_i32(commodities[3].people_per_business, 700);
+    connected_exits = 2;
+    industry_growth = 7;
+    rate_business_output(10, 10);
+    EXPECT_EQ((b.state >> 4) & 7, h.output) << "house at " << h.x << "," << h.y;
+  }
+}
+
 TEST_F(Spawners, ASecondCartReplacesTheFirst) {
   paint_city({"=====", "=BBB=", "=BBB=", "=BBB=", "====="}, town, 10, 10);
   spawn_business_and_market_walkers(80);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/call_log.h"
@@ -279,13 +280,56 @@ TEST_F(Walkers, OffsetZeroIsARealFire) {
     city_cell(xy, xy).code = CityCode::RUBBLE_FIRST;
     city_cell(xy, xy).draw |= DRAW_BURNING;
   }
+  fire_sectors[0] = 1;
   place(WalkerKind::PRAEFECT, 20, 20, WalkerState::FIGHT_FIRE, 0);  // holds no fire: byte 40 is 0
-  const int p = place(WalkerKind::PRAEFECT, 3, 3, WalkerState::FIGHT_FIRE, 0);
-  current_walker = p;
+  place(WalkerKind::PRAEFECT, 3, 3, WalkerState::FIGHT_FIRE, 0);
   fire_sector_x = fire_sector_y = 0;
   ASSERT_EQ(walker_find_free_target(), 1);
   EXPECT_EQ(fire_target_offset, 0);  // the nearer fire at (0, 0) is free, not taken
   EXPECT_EQ(fire_target_x, 0);
+
+  // A praefect that goes for the fire at (0, 0) holds it, also once it stands there fighting.
+  clear_all_walkers();
+  const int first = place(WalkerKind::PRAEFECT, 1, 1, WalkerState::FIGHT_FIRE, 0);
+  run_walkers();
+  ASSERT_EQ(load_i32(walkers[first].target_offset), 0);
+  ASSERT_EQ(std::make_pair(int(walkers[first].dest_x), int(walkers[first].dest_y)), std::make_pair(0, 0));
+  walkers[first].target_walker = 0;  // as on arrival
+  place(WalkerKind::PRAEFECT, 3, 3, WalkerState::FIGHT_FIRE, 0);
+  fire_sector_x = fire_sector_y = 0;
+  ASSERT_EQ(walker_find_free_target(), 1);
+  EXPECT_EQ(fire_target_x, 7);  // (0, 0) is taken 6 away; (7, 7) is free within 8
+  EXPECT_EQ(fire_target_y, 7);
+}
+
+// A fire that a praefect stands on and fights is taken: a second praefect goes to another
+// fire close enough, also while the first one waits on its way.
+TEST_F(Walkers, AFireBeingFoughtIsTaken) {
+  for (const auto& [x, y] : {std::pair{20, 20}, std::pair{23, 21}}) {
+    CityCell& c = city_cell(x, y);
+    c.code = CityCode::RUBBLE_FIRST;
+    c.draw |= DRAW_BURNING;
+    c.timer = 100;
+  }
+  fire_sectors[fire_sector_index(20, 20)] = 1;
+  const int first = place(WalkerKind::PRAEFECT, 21, 20, WalkerState::FIGHT_FIRE, 0);
+  walker_age_tick = 1;
+  for (int step = 0; step < 100 && !(walkers[first].x == 20 && city_cell(20, 20).timer < 100); ++step) run_walkers();
+  const WalkerRecord& a = walkers[first];
+  ASSERT_EQ(std::make_pair(int(a.x), int(a.y)), std::make_pair(20, 20));
+  ASSERT_EQ(a.state, WalkerState::FIGHT_FIRE);
+  ASSERT_EQ(a.target_walker, 0);  // cleared on arrival: it fights the fire under it
+  ASSERT_EQ(load_i32(a.target_offset), city_offset(20, 20));
+
+  const int second = place(WalkerKind::PRAEFECT, 18, 20, WalkerState::FIGHT_FIRE, 0);
+  for (uint8_t first_state : {WalkerState::FIGHT_FIRE, WalkerState::WAIT}) {
+    walkers[first].state = first_state;
+    walkers[first].queued_state = WalkerState::FIGHT_FIRE;
+    current_walker = second;
+    ASSERT_EQ(walker_next_sector(), 1);
+    ASSERT_EQ(walker_find_free_target(), 1);
+    EXPECT_EQ(std::make_pair(fire_target_x, fire_target_y), std::make_pair(23, 21)) << int(first_state);
+  }
 }
 
 TEST_F(Walkers, FireTargetsShareByDistance) {
@@ -306,7 +350,7 @@ TEST_F(Walkers, FireTargetsShareByDistance) {
     city_cell(k.fx, k.fy).draw |= DRAW_BURNING;
     city_cell(k.tx, k.ty).draw |= DRAW_BURNING;
     const int other = place(WalkerKind::PRAEFECT, 40, 40, WalkerState::FIGHT_FIRE, 0);
-    walkers[other].target_walker = 1;
+    walkers[other].move_flags |= WALKER_HOLDS_FIRE;  // its byte 44 already cleared: it fights there
     store_i32(walkers[other].target_offset, city_offset(k.tx, k.ty));
     place(WalkerKind::PRAEFECT, k.wx, k.wy, WalkerState::FIGHT_FIRE, 0);
     fire_sector_x = fire_sector_y = 0;

@@ -472,6 +472,50 @@ TEST_P(Catalogues, HelpLinksAreFewAndLeadToPages) {
   }
 }
 
+// Our own texts keep to the game's vocabulary. The history names the first dictator only by his
+// given names or his office: its page is titled so and the contents page links to it so, and no
+// word of any text, source or translation, begins with the stem of his family name in any
+// spelling (accents folded, an umlaut read as its two letters).
+TEST_P(Catalogues, HistoryNamesTheDictatorByHisGivenNames) {
+  const Catalogue& c = load(GetParam());
+  EXPECT_EQ(c.help[1240].paragraph[0], "Gaius Julius");
+  std::vector<Link> links;
+  ASSERT_TRUE(help_links(c.help[3].paragraph[1], links));
+  int named = 0;
+  for (const Link& l : links) {
+    if (l.topic != 1240) continue;
+    ++named;
+    EXPECT_EQ(l.text, "Gaius Julius");
+  }
+  EXPECT_EQ(named, 1);
+
+  auto fold = [](const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(utf8[i]);
+      if (b == 0xC3 && i + 1 < utf8.size()) {
+        const unsigned char n = static_cast<unsigned char>(utf8[++i]) | 0x20;  // upper to lower case
+        if (n == 0xA4) out += "ae";
+        else if (n >= 0xA8 && n <= 0xAB) out += 'e';
+        else if (n >= 0xA0 && n <= 0xA5) out += 'a';
+        else out += '?';
+        continue;
+      }
+      out += static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+    }
+    return out;
+  };
+  for (const PoEntry& e : c.entries)
+    for (const std::string* text : {&e.id, &e.str}) {
+      const std::string t = fold(*text);
+      for (size_t at = 0; at < t.size(); ++at) {
+        if (at > 0 && t[at - 1] >= 'a' && t[at - 1] <= 'z') continue;  // only where a word begins
+        EXPECT_FALSE(t.compare(at, 4, "caes") == 0 || t.compare(at, 4, "cesa") == 0)
+            << GetParam() << ".po line " << e.line << ": " << t.substr(at, 12);
+      }
+    }
+}
+
 // Pages that the game opens by number: they must lead to text, and those shown where links cannot
 // be followed (tutorial pages, province descriptions) must hold none.
 TEST_P(Catalogues, PagesTheGameOpensHaveContent) {

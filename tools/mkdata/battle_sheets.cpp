@@ -28,50 +28,77 @@ constexpr size_t ENTRY_SIZES[34] = {
     110000, 110000, 105000, 95000, 102000, 100000, 98000, 65000,  120000, 100000,
 };
 
-// Frames every unit sheet carries: foot figures 20 per direction (0..159) and death frames
-// 160..167; mounted and elephant figures use the low frames, elephant riders 48..79;
-// missiles 40..47 (horse archers), 80..87 (elephant riders) and 170..177 (foot shooters).
+// Frames every unit sheet carries, by the kind of figure it holds (178 records each):
+// foot figures 20 per direction (0..159), death frames 160..167, missiles 170..177;
+// a cavalry sheet 5 per direction (0..39) and the horse archers' missiles 40..47; a rider
+// sheet 9 per direction (0..71) and death frames 72..79; the war elephants' sheet 6 per
+// direction (0..47), the riders 48..79 and their missiles 80..87.
 constexpr size_t UNIT_FRAMES = 178;
 
-bool is_missile_frame(size_t f, bool mounted) {
-  return (f >= 170 && f < 178) || (f >= 80 && f < 88 && !mounted) || (mounted && f >= 40 && f < 48);
+enum class UnitKind { FOOT, CAVALRY, RIDER, ELEPHANT };
+
+UnitKind unit_kind(const Nation& n, int sheet) {
+  const std::string code = n.sheets[sheet];
+  if (code.rfind("CAVA", 0) != 0) return UnitKind::FOOT;
+  if (code == "CAVA2") return UnitKind::RIDER;
+  // The one nation with war elephants keeps them on its first sheet.
+  return std::string(n.prefix) == "CA" ? UnitKind::ELEPHANT : UnitKind::CAVALRY;
 }
 
-// Figure size of a sheet at zoom 1 (battle set 1); zoom 2 halves it.
-void unit_size(bool mounted, int zoom_set, int level, int& w, int& h) {
-  w = mounted ? 40 : 20;
-  h = mounted ? 42 : 32;
-  w = w * (8 - level) / 8;
-  h = h * (8 - level) / 8;
-  if (zoom_set == 2) {
-    w = std::max(4, w / 2);
-    h = std::max(6, h / 2);
+bool is_missile_frame(size_t f, UnitKind kind) {
+  switch (kind) {
+    case UnitKind::FOOT: return f >= 170 && f < 178;
+    case UnitKind::CAVALRY: return f >= 40 && f < 48;
+    case UnitKind::ELEPHANT: return f >= 80 && f < 88;
+    default: return false;
   }
 }
 
-Sprite unit_sprite(bool mounted, int zoom_set, int ramp, size_t frame, size_t label, int level) {
-  if (is_missile_frame(frame, mounted)) {
+// Frames of one screen direction, and the frames that have directions (the rest are deaths,
+// riders and missiles).
+size_t per_direction(UnitKind kind) {
+  switch (kind) {
+    case UnitKind::CAVALRY: return 5;
+    case UnitKind::RIDER: return 9;
+    case UnitKind::ELEPHANT: return 6;
+    default: return 20;
+  }
+}
+
+// The figure's nominal size at battle zoom 1 (the body offsets place a sprite of this size
+// with its bottom centre on the figure's foot); zoom 2 halves it.
+void nominal_size(UnitKind kind, int zoom_set, int& w, int& h) {
+  w = kind == UnitKind::FOOT ? 20 : kind == UnitKind::ELEPHANT ? 48 : 40;
+  h = kind == UnitKind::FOOT ? 32 : kind == UnitKind::ELEPHANT ? 64 : 42;
+  if (zoom_set == 2) {
+    w /= 2;
+    h /= 2;
+  }
+}
+
+Sprite unit_sprite(UnitKind kind, int zoom_set, int ramp, size_t frame, size_t label, int level) {
+  if (is_missile_frame(frame, kind)) {
     int side = zoom_set == 1 ? 6 : 4;
     return plain_sprite(side, side, ramp + 1, unsigned(label));
   }
-  int w, h;
-  unit_size(mounted, zoom_set, level, w, h);
+  if (kind == UnitKind::ELEPHANT && frame >= 48) {
+    // a rider: small, standing on the point its offsets give
+    return plain_sprite(zoom_set == 1 ? 8 : 4, zoom_set == 1 ? 10 : 6, ramp + 2, unsigned(label));
+  }
+  int nominal_w, nominal_h;
+  nominal_size(kind, zoom_set, nominal_w, nominal_h);
+  int w = std::max(4, nominal_w * (8 - level) / 8);
+  int h = std::max(6, nominal_h * (8 - level) / 8);
   Sprite s = plain_sprite(w, h, ramp, unsigned(label));
   // A band across the top in a colour per screen direction, so a turning figure is seen
-  // turning (20 frames a direction on foot, 5 mounted; death frames have none).
-  size_t per_direction = mounted ? 5 : 20;
-  if (label < 8 * per_direction && h > 4 && w > 2) {
-    uint8_t band = ramp_colour(ramp + 10, int(label / per_direction));
+  // turning (death frames have none).
+  const size_t per = per_direction(kind);
+  if (label < 8 * per && h > 4 && w > 2) {
+    uint8_t band = ramp_colour(ramp + 10, int(label / per));
     for (int y = 1; y < 3; ++y)
       for (int x = 1; x < w - 1; ++x) s.pixels[size_t(y * w + x)] = band;
   }
-  // The standing point: the body offsets put a sprite of the nominal size with its
-  // bottom centre on the figure's foot, so smaller sprites shift their standing point.
-  int nominal_w = mounted ? 40 : 20, nominal_h = mounted ? 42 : 32;
-  if (zoom_set == 2) {
-    nominal_w /= 2;
-    nominal_h /= 2;
-  }
+  // Smaller sprites shift their standing point so that their bottom centre stays on the foot.
   s.byte13 = uint8_t(int8_t(h - nominal_h));
   s.byte14 = uint8_t(int8_t(w / 2 - nominal_w / 2));
   return s;
@@ -124,15 +151,12 @@ bool make_battle_sheets(FileSet& files, std::string& error) {
           size_t entry = size_t(1 + n * 3 + k);
           size_t size = ENTRY_SIZES[entry];
           if (size == 0) continue;
-          bool mounted = std::string(NATIONS[n].sheets[k]).rfind("CAVA", 0) == 0;
+          const UnitKind kind = unit_kind(NATIONS[n], k);
           int ramp = n * 2 + (alternative ? 1 : 0) + k * 7;
           auto draw = [&](size_t frame, size_t label, int level) {
             // runs never mix figure and missile frames: a missile keeps its own label
-            if (is_missile_frame(frame, mounted))
-              label = frame;
-            else if (is_missile_frame(label, mounted))
-              label = frame;
-            return unit_sprite(mounted, zoom_set, ramp, frame, label, level);
+            if (is_missile_frame(frame, kind) || is_missile_frame(label, kind)) label = frame;
+            return unit_sprite(kind, zoom_set, ramp, frame, label, level);
           };
           Bytes out;
           std::string name = sheet_name(NATIONS[n], k, zoom_set + 1, alternative != 0);
