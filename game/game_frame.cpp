@@ -48,6 +48,7 @@ uint8_t view_jumped = 0;
 uint8_t view_settle_redraw = 0;
 uint8_t quit_dialog_request = 0;
 uint8_t advisor_values_dirty = 0;
+uint8_t advisor_layout_dirty = 0;
 
 namespace {
 
@@ -240,4 +241,5 @@ void reset_game_frame() {
   view_settle_redraw = 0;
   quit_dialog_request = 0;
   advisor_values_dirty = 0;
+  advisor_layout_dirty = 0;
 }

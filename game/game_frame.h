@@ -22,6 +22,7 @@ extern uint8_t view_jumped;            // the view scrolled or jumped this frame
 extern uint8_t view_settle_redraw;     // redraw everything once the view settled
 extern uint8_t quit_dialog_request;    // ask whether to quit after this frame's input
 extern uint8_t advisor_values_dirty;   // the cohort panel's figures changed
+extern uint8_t advisor_layout_dirty;   // a page's layout changed: redrawn once by its frame
 
 constexpr int32_t FAST_STEPS = 4;  // simulation steps per due check in fast mode
 

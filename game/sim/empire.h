@@ -2,6 +2,7 @@
 // The empire of provinces and the city's place on the province map.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // One good's line of the goods ledger, 48 bytes (saved).
@@ -21,6 +22,13 @@ struct CommodityRecord {
 static_assert(sizeof(CommodityRecord) == 48);
 constexpr int32_t GOOD_COUNT = 16;
 extern CommodityRecord commodities[GOOD_COUNT];  // one per Good (saved)
+
+// Per province (rows 0..43) and land beyond the map (44..47) the goods it offers (Good 0..15,
+// 16 none): 0 the good it sells, 1..3 its farm goods, 4..6 mine goods, 7..9 quarry goods.
+constexpr int32_t PROVINCE_GOODS_ROWS = 48;
+constexpr int32_t PROVINCE_GOODS_ENTRIES = 10;
+using ProvinceGoods = std::array<uint8_t, PROVINCE_GOODS_ENTRIES>;
+extern const std::array<ProvinceGoods, PROVINCE_GOODS_ROWS> province_goods_lists;
 
 extern int32_t city_province_x;  // the city's cell on the province map (saved)
 extern int32_t city_province_y;

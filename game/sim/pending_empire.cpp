@@ -28,3 +28,8 @@ void update_fires_and_riots(int32_t rows) { (void)rows; }  // pending
 void mark_home_province() {}  // pending
 void setup_chosen_province() {}  // pending
 void reset_legion_figures() {}  // pending
+const std::array<ProvinceGoods, PROVINCE_GOODS_ROWS> province_goods_lists = [] {  // pending: no province offers goods
+  std::array<ProvinceGoods, PROVINCE_GOODS_ROWS> rows{};
+  for (ProvinceGoods& row : rows) row.fill(16);
+  return rows;
+}();

@@ -2,12 +2,159 @@
 // The modal frame loops every screen and dialog runs, and the flags that end them.
 #include "game/ui/modal_frames.h"
 
+#include <iterator>
+
+#include "game/game_frame.h"
+#include "game/gfx/cursor.h"
+#include "game/gfx/font.h"
+#include "game/gfx/input_poll.h"
+#include "game/gfx/panels.h"
+#include "game/gfx/refresh_grid.h"
+#include "game/gfx/text_draw.h"
+#include "game/random.h"
+#include "game/services.h"
+#include "game/ui/dialogs.h"
+#include "game/ui/hot_regions.h"
+#include "game/ui/map_input.h"
+#include "host/audio/sound_driver.h"
+#include "host/clock.h"
+#include "host/input.h"
+
 int32_t modal_done = 0;
 int32_t inner_modal_done = 0;
 int32_t dialog_answer = 0;
+uint8_t forum_page = 0;
+uint8_t forum_previous_page = 0;
+uint8_t forum_button_hovered = 0;
+
+namespace {
+
+constexpr uint8_t FORUM_POINTER = 21;  // over a forum button or picture
+
+// The member table: one row per screen loop of the family, in MemberFrameId order.
+constexpr MemberFrame member_frames[] = {
+    {MEMBER_PLAIN, {}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+};
+
+constexpr bool rows_in_id_order() {
+  for (size_t i = 0; i < std::size(member_frames); ++i) {
+    if (member_frames[i].id != i) return false;
+  }
+  return true;
+}
+static_assert(std::size(member_frames) == MEMBER_FRAME_COUNT && rows_in_id_order(),
+              "one member row per MemberFrameId, in id order");
+
+struct ForumButtonPlace {
+  int16_t x, y;
+};
+constexpr ForumButtonPlace forum_button_places[] = {
+    {160, 432}, {480, 408}, {480, 432}, {0, 432},   {160, 456}, {320, 456},
+    {160, 408}, {0, 456},   {320, 432}, {480, 456}, {0, 408},   {320, 408},
+};
+constexpr int32_t FORUM_BUTTONS = static_cast<int32_t>(std::size(forum_button_places));
+constexpr int32_t FORUM_LABELS = 29;          // text group of the buttons' labels
+constexpr uint8_t FORUM_TEXTURE_START = 11;   // each strip looks the same every time
+
+int32_t shown_count(const MemberButtons& b) {
+  if (b.list == nullptr) return 0;
+  return b.live_count != nullptr ? b.live_count() : b.count;
+}
+
+void draw_member_buttons(const MemberFrame& row) {
+  for (const MemberButtons& b : row.buttons) draw_buttons(b.x, b.y, b.list, shown_count(b));
+}
+
+void handle_member_buttons(const MemberFrame& row) {
+  for (const MemberButtons& b : row.buttons) handle_buttons(b.x, b.y, b.list, shown_count(b));
+}
+
+uint8_t pointer_shape() { return state_cursor_shapes[ui_mode < 10 ? ui_mode : 0]; }
+
+}  // namespace
+
+void handle_focus_change() { host_take_focus_change(); }
+
+bool is_paused_by_focus() { return false; }
+
+void begin_dialog_frame() {
+  handle_focus_change();
+  ++frame_count;
+  restore_under_cursor();
+  poll_input();
+  random_step();
+}
+
+void end_dialog_frame() { end_dialog_frame(pointer_shape()); }
+
+void end_dialog_frame(uint8_t shape) {
+  save_under_cursor();
+  draw_cursor(shape);
+  mark_refresh_cursor();
+  svc_present_frame();
+  audio_service();
+  const uint64_t elapsed = clock_take_elapsed_ms();
+  frame_ms = elapsed > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(elapsed);
+}
+
+void run_plain_frame() { run_member_frame(MEMBER_PLAIN); }
+
+void return_to_forum(uint8_t page) {
+  forum_previous_page = page;
+  forum_page = 0;
+  modal_done = 2;
+}
+
+void draw_forum_button(int32_t index, int32_t highlighted) {
+  if (index < 0 || index >= FORUM_BUTTONS) return;
+  const ForumButtonPlace at = forum_button_places[index];
+  random_nibble_cursor = FORUM_TEXTURE_START;
+  fill_textured_tiles(at.x + 8, at.y + 5, 9, 1);
+  draw_text_key(FORUM_LABELS, index, at.x + 12, at.y + 7, main_font, highlighted ? 11 : 16);
+  mark_refresh_rect(at.x + 8, at.y + 5, 10, 2, 2);
+}
+
+void draw_forum_buttons() {
+  for (int32_t i = 0; i < FORUM_BUTTONS; ++i) draw_forum_button(i, i == forum_button_hovered);
+}
+
+const MemberFrame& member_frame(MemberFrameId id) {
+  return member_frames[id < MEMBER_FRAME_COUNT ? id : MEMBER_PLAIN];
+}
+
+void run_member_frame(MemberFrameId id) { run_member_frame(member_frame(id)); }
+
+void run_member_frame(const MemberFrame& row) {
+  begin_dialog_frame();
+  draw_member_buttons(row);
+  if (row.handled == BUTTONS_BEFORE_PRESENT) handle_member_buttons(row);
+  if (row.draw != nullptr) row.draw();
+  if (advisor_values_dirty != 0 && row.redraw_values != nullptr) {
+    advisor_values_dirty = 0;
+    row.redraw_values();
+  }
+  if (advisor_layout_dirty != 0 && row.redraw_layout != nullptr) {
+    advisor_layout_dirty = 0;
+    row.redraw_layout();
+  }
+  end_dialog_frame(row.forum_pointer && forum_button_hovered ? FORUM_POINTER : pointer_shape());
+
+  if (row.handled == BUTTONS_AFTER_PRESENT) handle_member_buttons(row);
+  if (right_click) {
+    if (row.exit == EXIT_RIGHT_CLICK) modal_done = 1;
+    if (row.exit == EXIT_RIGHT_CLICK_TO_FORUM) return_to_forum(row.forum_page);
+  }
+  if (row.exit_test != nullptr) row.exit_test();
+}
 
 void reset_modal_state() {
   modal_done = 0;
   inner_modal_done = 0;
   dialog_answer = 0;
+  forum_page = 0;
+  forum_previous_page = 0;
+  forum_button_hovered = 0;
+  reset_controls();
+  reset_dialogs();
+  reset_hot_regions();
 }

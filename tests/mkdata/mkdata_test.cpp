@@ -328,7 +328,7 @@ TEST_F(MkdataTest, BattleSheetsOfBothTablesAndZoomSets) {
 
 TEST_F(MkdataTest, InterfaceSheetsAndResidentSheets) {
   check_sheet(data_, "landfill.pl8", 218, Layout::PLAIN);
-  check_sheet(data_, "mouse.pl8", 21, Layout::PLAIN, 300, 300);
+  check_sheet(data_, "mouse.pl8", 22, Layout::PLAIN, 300, 300);
   check_sheet(data_, "system.pl8", 64, Layout::PLAIN);
   check_sheet(data_, "panels.pl8", 79, Layout::PLAIN);
   check_sheet(data_, "smacker.pl8", 1, Layout::PLAIN);

@@ -15,7 +15,7 @@
 #include "game/view/battle_renderer.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "tools/battlerun/sample_battles.h"
 
 namespace {

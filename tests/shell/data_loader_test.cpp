@@ -17,7 +17,7 @@
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "host/text/game_text.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

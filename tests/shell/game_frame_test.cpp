@@ -18,7 +18,7 @@
 #include "host/display.h"
 #include "host/sdl/events.h"
 #include "tests/support/host_harness.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 

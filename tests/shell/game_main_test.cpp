@@ -23,7 +23,7 @@
 #include "game/view/view_geometry.h"
 #include "game/gfx/graphics.h"
 #include "tests/support/golden.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 namespace {
 
@@ -52,18 +52,28 @@ TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
   EXPECT_EQ(run.presents, 0);
 }
 
+// The start-up's version box waits for a click: one at the second present (a press and its
+// release, two polls) lets the game go on.
+void game_main_clicking_through_the_version_box() {
+  ShellTest::host().at_present(2, [] {
+    ShellTest::host().set_pointer(320, 300, 1);
+    ShellTest::host().set_pointer(320, 300, 0);
+  });
+  game_main();
+}
+
 TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSettings) {
   // Boots the game and closes the window once `presents` frames were presented.
   auto boot_and_close = [this](int64_t presents) {
     reset_game_state();
     std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
     reset_call_log();
-    GameRun run = run_game(game_main, presents);
+    GameRun run = run_game(game_main_clicking_through_the_version_box, presents);
     EXPECT_EQ(run.result, NORMAL_END);
     return run;
   };
-  const GameRun first = boot_and_close(5);
-  EXPECT_EQ(first.hashes.size(), 5u);
+  const GameRun first = boot_and_close(9);
+  EXPECT_EQ(first.hashes.size(), 9u);
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
@@ -87,7 +97,7 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     EXPECT_TRUE(write_index_png(shot, image, error)) << error;
   }
   // The same input gives the same frames.
-  EXPECT_EQ(boot_and_close(5).hashes, first.hashes);
+  EXPECT_EQ(boot_and_close(9).hashes, first.hashes);
 }
 
 // The main loop on a prepared game, ended by a window close at the first frame's input poll.

@@ -8,10 +8,12 @@
 #include <thread>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/services.h"
 #include "game/sound/music_control.h"
 #include "host/audio/sound_driver.h"
 #include "host/engine.h"
@@ -61,6 +63,11 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
     }
     if (run.hashes.size() >= frames && !closed.exchange(true)) host.push_quit();
   };
+  // The version box at the start waits for a click: a press and its release at present 2.
+  host.at_present(2, [&host] {
+    host.set_pointer(320, 300, 1);
+    host.set_pointer(320, 300, 0);
+  });
   // The same keys at the same presents on every run.
   for (uint64_t present : {3u, 6u}) {
     HostEvent key = {};
@@ -69,6 +76,7 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
     host.push_at_present(present, key);
   }
   reset_game_state();
+  std::memset(current_palette, 0, sizeof current_palette);  // the palette of a fresh start
   testing::internal::CaptureStdout();
   host.start_engine([] { return engine_run(nullptr); });
   // The engine closes its own window once it has shown enough; the watchdog covers a hang.

@@ -121,22 +121,64 @@ void HostHarness::push_quit() {
 
 void HostHarness::send(const AppEvent& event) { host_handle_event(event); }
 
+void HostHarness::set_pointer(int32_t x, int32_t y, int32_t buttons) {
+  AppEvent motion = {};
+  motion.type = APP_EVENT_MOUSE_MOTION;
+  motion.motion.x = static_cast<float>(x);
+  motion.motion.y = static_cast<float>(y);
+  send(motion);
+  const struct {
+    int32_t bit;
+    uint8_t button;
+  } buttons_of[] = {{1, APP_BUTTON_LEFT}, {2, APP_BUTTON_RIGHT}};
+  for (const auto& b : buttons_of) {
+    if (((pointer_buttons_ ^ buttons) & b.bit) == 0) continue;
+    AppEvent e = {};
+    const bool down = (buttons & b.bit) != 0;
+    e.type = down ? APP_EVENT_MOUSE_BUTTON_DOWN : APP_EVENT_MOUSE_BUTTON_UP;
+    e.button.button = b.button;
+    e.button.down = down ? 1 : 0;
+    e.button.x = static_cast<float>(x);
+    e.button.y = static_cast<float>(y);
+    send(e);
+  }
+  pointer_buttons_ = buttons;
+}
+
 void HostHarness::push_at_present(uint64_t present, const HostEvent& event) {
   std::lock_guard<std::mutex> lock(scheduled_mutex_);
   scheduled_.emplace_back(present, event);
 }
 
+void HostHarness::at_present(uint64_t present, std::function<void()> action) {
+  std::lock_guard<std::mutex> lock(scheduled_mutex_);
+  actions_.emplace_back(present, std::move(action));
+}
+
 void HostHarness::deliver_scheduled() {
   const uint64_t count = host_publish_count();
-  std::lock_guard<std::mutex> lock(scheduled_mutex_);
-  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-    if (it->first <= count) {
-      host_push_event(it->second);
-      it = scheduled_.erase(it);
-    } else {
-      ++it;
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard<std::mutex> lock(scheduled_mutex_);
+    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+      if (it->first <= count) {
+        host_push_event(it->second);
+        it = scheduled_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = actions_.begin(); it != actions_.end();) {
+      if (it->first <= count) {
+        due.push_back(std::move(it->second));
+        it = actions_.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
+  // Outside the lock: an action may schedule more.
+  for (const auto& action : due) action();
 }
 
 void HostHarness::start_engine(std::function<int()> body) {

@@ -88,9 +88,16 @@ class HostHarness {
   void push_text(const char* utf8);
   void push_quit();
   void send(const AppEvent& event);  // the main thread's path: host_handle_event
+  // Moves the pointer to (x, y) in game pixels with these buttons held (bit 0 left, bit 1
+  // right), sending a button event for each change: each change is a snapshot the engine's
+  // mouse reads take in turn, so a press and a release sent together are two polls.
+  void set_pointer(int32_t x, int32_t y, int32_t buttons);
   // Queues an event for the moment the engine has published `present` frames (it is pushed
   // from the engine's next wait), so a scripted run is the same every time.
   void push_at_present(uint64_t present, const HostEvent& event);
+  // Runs action on the engine thread at the same moment (after the events due then), for what
+  // only the main thread's path delivers: send() a mouse motion or button, say.
+  void at_present(uint64_t present, std::function<void()> action);
 
   // ---- Engine ----
   // Runs body on an engine thread; its result is kept for join_engine.
@@ -119,4 +126,6 @@ class HostHarness {
   std::atomic<bool> engine_done_{false};
   std::mutex scheduled_mutex_;
   std::vector<std::pair<uint64_t, HostEvent>> scheduled_;
+  std::vector<std::pair<uint64_t, std::function<void()>>> actions_;
+  int32_t pointer_buttons_ = 0;  // what set_pointer last held
 };

@@ -65,9 +65,9 @@ Sprite arrow_sprite(int side) {
 }
 
 bool make_mouse(FileSet& files, std::string& error) {
-  // 0..5, 9, 10, 17..20 pointer shapes; 6 and 8 the route markers (16 x 28 and 7 x 7);
-  // 11..13 and 14..16 the map flags of zooms 0, 1, 2.
-  constexpr size_t COUNT = 21;
+  // 0..5, 9, 10, 17..21 pointer shapes (21 over a forum button); 6 and 8 the route markers
+  // (16 x 28 and 7 x 7); 11..13 and 14..16 the map flags of zooms 0, 1, 2.
+  constexpr size_t COUNT = 22;
   SheetBuilder sheet(COUNT);
   for (size_t i = 0; i < COUNT; ++i) {
     Sprite s;

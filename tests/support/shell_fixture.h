@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The shell tests' fixture: a synthetic data folder made once, and per test a clean game that
-// runs inside engine_run on the real host, headless and on virtual time.
+// The fixture of the tests that run game routines: a synthetic data folder made once, and per
+// test a clean game that runs inside engine_run on the real host, headless and on virtual time.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The shell tests' fixture.
-#include "tests/shell/shell_fixture.h"
+// The fixture of the tests that run game routines on the real host.
+#include "tests/support/shell_fixture.h"
 
 #include <algorithm>
 #include <atomic>
