@@ -35,8 +35,6 @@ namespace {
 
 constexpr int32_t ORIENTATION_X = 612;
 constexpr int32_t ORIENTATION_Y = 26;
-constexpr int32_t MINIMAP_X = 177;
-constexpr int32_t MINIMAP_Y = 368;
 constexpr int32_t QUICK_DRAW_EVERY = 20;  // the counter passes 20: every 21st frame
 
 void draw_battle_field() {
@@ -82,7 +80,7 @@ void run_battle_frame() {
   draw_battle_group_panel();
   if (view_jumped != 0) mark_refresh_battle_view();
   if (minimap_redraw_count != 0) {
-    draw_battle_minimap_rows(0, 52, MINIMAP_X, MINIMAP_Y);
+    draw_battle_minimap_rows(0, 52, BATTLE_MINIMAP_X, BATTLE_MINIMAP_Y);
     --minimap_redraw_count;
   } else {
     step_battle_minimap();

@@ -11,6 +11,7 @@
 #include "game/ui/map_input.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/city_renderer.h"
+#include "game/view/minimaps.h"
 #include "game/view/tile_blits.h"
 #include "game/view/view_geometry.h"
 
@@ -54,6 +55,7 @@ void reset_view_core() {
   reset_tile_blits();
   reset_view_slots();
   reset_overlays();
+  reset_minimaps();
   reset_side_panel_commands();
   reset_city_renderer();
 }

@@ -17,6 +17,7 @@
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
 #include "game/sim/finance.h"
+#include "game/view/overlays.h"
 #include "game/view/view_core.h"
 #include "tests/month/month_fixture.h"
 
@@ -69,10 +70,25 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   run_steps(6);
   EXPECT_EQ(count_logged_calls("tally_province_goods"), 1);
   EXPECT_EQ(minimap_redraw_count, 0);
+  overlay_report = REPORT_LAND_VALUE;
+  city_cell(5, 7).land_value = 40;
   run_steps(2);
-  EXPECT_EQ(count_logged_calls("compute_overlay"), 1);
+  EXPECT_EQ(overlay_map[7 * 80 + 5], 141);
   EXPECT_EQ(minimap_redraw_count, 1);
   EXPECT_EQ(plan_step, 212);
+}
+
+TEST_F(MonthlyPlan, TheMonthlyOverlayKeepsItsColoursOutsideTheCityView) {
+  overlay_report = REPORT_LAND_VALUE;
+  city_cell(5, 7).land_value = 40;
+  plan_step = 211;
+  city_tick();
+  ASSERT_EQ(overlay_map[7 * 80 + 5], 141);
+  city_cell(5, 7).land_value = 8;
+  view_kind = 1;
+  plan_step = 211;
+  city_tick();
+  EXPECT_EQ(overlay_map[7 * 80 + 5], 141);
 }
 
 TEST_F(MonthlyPlan, BandStepsSetTheirFirstRow) {
