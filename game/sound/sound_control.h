@@ -59,5 +59,5 @@ void play_positive_click_sample();  // game_main's click wrappers: accepted
 void play_negative_click_sample();  // refused
 void play_voice_clip_by_index(int32_t clip);  // speech clip 0..103 of voice_clip_names; others nothing
 void stop_effect_samples();  // ambient sounds off, the forum opened
-void stop_all_samples();     // sound off, before a film
+void stop_all_samples();     // sound switched off and before a film: every sample and the voice clip end
 void apply_sound_volume();   // the settings load and the sound options
