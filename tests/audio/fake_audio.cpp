@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "host/audio/audio_channels.h"
 #include "host/clock.h"
@@ -133,6 +135,19 @@ std::vector<uint8_t> make_wav_u8(const std::vector<uint8_t>& pcm, int32_t rate, 
   u32(40, static_cast<uint32_t>(pcm.size()));
   if (!pcm.empty()) std::memcpy(&w[44], pcm.data(), pcm.size());
   return w;
+}
+
+std::vector<uint8_t> read_file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string& mkdata_audio_folder() {
+  static AudioTempDir dir;
+  static const bool made =
+      std::system((std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + dir.path + " >/dev/null").c_str()) == 0;
+  if (!made) std::fprintf(stderr, "mkdata could not write %s\n", dir.path.c_str());
+  return dir.path;
 }
 
 AudioTempDir::AudioTempDir() {

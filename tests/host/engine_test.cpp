@@ -125,7 +125,10 @@ TEST(EngineTest, ScreenshotFailureFailsTheRun) {
   HostHarness host;
   testing::internal::CaptureStderr();
   EXPECT_EQ(run_engine(host, [] { ASSERT_TRUE(graphics_init()); }, "no/such/folder/x.png"), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "could not write screenshot to no/such/folder/x.png\n");
+  // The harness's data folder has no timbre bank, which the sound start-up reports first.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "could not load the Miles OPL bank (PELLAX.OPL or PELLAX.AD)\n"
+            "could not write screenshot to no/such/folder/x.png\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(run_engine(host, [] {}, "nothing-drawn.png"), 2);  // no frame buffer
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "could not write screenshot to nothing-drawn.png\n");
