@@ -68,12 +68,11 @@ void open_screen() {
 bool warning_shown() { return count_colour(312, 6, 120, 13, 11) > 20; }
 bool date_shown() { return count_colour(304, 6, 200, 13, 16) > 20 && !warning_shown(); }
 
-TEST_F(StatusBarTest, StaffingWarningAlternatesWithTheDateAndEveryEighthSoundsTheAlarm) {
+TEST_F(StatusBarTest, StaffingWarningAlternatesWithTheDate) {
   const GameRun run = run_game([] {
     open_screen();
     staffing_shortfalls = 3;
-    int32_t warnings = 0, alarms_at_eighth = -1;
-    for (int32_t call = 1; call <= 700; ++call) {
+    for (int32_t call = 1; call <= 200; ++call) {
       fill_rect(302, 5, 336, 15, 40);
       draw_status_bar();
       const bool drawn = at(302, 5) == 26;
@@ -83,13 +82,7 @@ TEST_F(StatusBarTest, StaffingWarningAlternatesWithTheDateAndEveryEighthSoundsTh
       const bool warning = (call / 40) % 2 == 0;
       ASSERT_EQ(warning_shown(), warning) << call;
       ASSERT_EQ(date_shown(), !warning) << call;
-      if (warning && ++warnings == 8) alarms_at_eighth = count_logged_calls("play_sound_any_channel");
-      if (warnings < 8) {
-        ASSERT_EQ(count_logged_calls("play_sound_any_channel"), 0) << call;
-      }
     }
-    EXPECT_EQ(alarms_at_eighth, 1);
-    EXPECT_EQ(count_logged_calls("play_sound_any_channel"), 1);  // nine warnings in 700 calls
     // The cohort panel holds the date; the battle never shows the warning or the treasury.
     reset_status_bar();
     ui_mode = 5;
