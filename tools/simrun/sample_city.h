@@ -194,9 +194,7 @@ inline void build_dense_city(uint32_t seed) {
 namespace province {
 constexpr int32_t CITY_X = 30, CITY_Y = 30;    // 2x2, the road west to the town site, north to the exit
 constexpr int32_t TOWN_SITE_X = 19;            // on the city's row
-constexpr int32_t FARM_X = 33, FARM_Y = 31;    // 2x2 under the road east, a work camp either side
-constexpr int32_t CAMP_A_X = 32, CAMP_A_Y = 32, CAMP_B_X = 35, CAMP_B_Y = 31;
-constexpr int32_t WAREHOUSE_X = 35, WAREHOUSE_Y = 33;
+constexpr int32_t FARM_X = 33, FARM_Y = 31;    // a farm group under the road east
 constexpr int32_t MINE_X = 26, MINE_Y = 31;    // 2x2 under the road west, no work camp near
 constexpr int32_t FORT_X = 28, FORT_Y = 28;
 constexpr int32_t PROVINCIAL_PLEBS = 40;
@@ -219,11 +217,20 @@ inline void put_province_block(int32_t x, int32_t y, uint8_t code, uint8_t high_
   stamp_province_block(code, 0, 2, province_offset(x, y));
 }
 
-// The town as the capital of a province of its own: not city-only, difficulty 1, the home
-// province's trade, a legion in its fort with wages of 10, 40 plebs on provincial work.
-inline void build_province_town(uint32_t seed) {
+// A farm of Wheat at level 0 with a work camp on either side and a warehouse in reach, under
+// a road along row y - 1.
+inline void add_farm_group(int32_t x, int32_t y) {
+  put_province_block(x, y, ProvinceCode::FARM_FIRST, 0);
+  put_province(x - 1, y + 1, ProvinceCode::WORK_CAMP, ProvinceFlag::SITE, 60);
+  put_province(x + 2, y, ProvinceCode::WORK_CAMP, ProvinceFlag::SITE, 60);
+  put_province(x + 2, y + 2, ProvinceCode::WAREHOUSE, ProvinceFlag::SITE, warehouse_sprite(0));
+}
+
+// The city as the capital of a province of its own: not city-only, difficulty 1, the home
+// province's trade; the city's cell joined by road to a town site, a land exit, a farm group and
+// a mine; a legion in its fort with wages of 10, 40 plebs on provincial work.
+inline void paint_province() {
   using namespace province;
-  build_town(seed);
   settings.city_only_mode = 0;
   province_difficulty = 1;
   current_province = 0;
@@ -233,14 +240,11 @@ inline void build_province_town(uint32_t seed) {
   city_province_y = CITY_Y;
   put_province_block(CITY_X, CITY_Y, ProvinceCode::CITY, 0);
   for (int32_t x = TOWN_SITE_X + 1; x < CITY_X; ++x) put_province(x, CITY_Y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
-  for (int32_t x = CITY_X + 2; x <= CAMP_B_X; ++x) put_province(x, CITY_Y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
+  for (int32_t x = CITY_X + 2; x <= FARM_X + 2; ++x) put_province(x, CITY_Y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
   for (int32_t y = 1; y < CITY_Y; ++y) put_province(CITY_X, y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
   put_province(TOWN_SITE_X, CITY_Y, ProvinceCode::TOWN_SITE, ProvinceFlag::SITE, 50);
   put_province(CITY_X, 0, ProvinceCode::LAND_EXIT_FIRST, ProvinceFlag::SITE, 80);
-  put_province_block(FARM_X, FARM_Y, ProvinceCode::FARM_FIRST, 0);  // Wheat, good 0
-  put_province(CAMP_A_X, CAMP_A_Y, ProvinceCode::WORK_CAMP, ProvinceFlag::SITE, 60);
-  put_province(CAMP_B_X, CAMP_B_Y, ProvinceCode::WORK_CAMP, ProvinceFlag::SITE, 60);
-  put_province(WAREHOUSE_X, WAREHOUSE_Y, ProvinceCode::WAREHOUSE, ProvinceFlag::SITE, warehouse_sprite(0));
+  add_farm_group(FARM_X, FARM_Y);
   put_province_block(MINE_X, MINE_Y, ProvinceCode::MINE_FIRST, 0);  // takes the province's mine good
   put_province(FORT_X, FORT_Y, ProvinceCode::FORT, ProvinceFlag::TOWER, 0);
 
@@ -248,13 +252,30 @@ inline void build_province_town(uint32_t seed) {
   setup_chosen_province();
   reset_legion_figures();
   legion_wages = WAGES;
-  plebs = 210;  // with this welfare about as many stay from month to month
-  pleb_welfare = 30;
   job_slots.slot[Job::PROVINCE] = PROVINCIAL_PLEBS;
   create_army(ArmyKind::LEGION, FORT_X, FORT_Y, 0);
   ArmyRecord& legion = armies[new_army];
   legion.state = legion.queued_state = 1;  // waiting in the fort
   store_i16(legion.fort_timer, 800);
+}
+
+inline void build_province_town(uint32_t seed) {
+  build_town(seed);
+  paint_province();
+  plebs = 210;  // with this welfare about as many stay from month to month
+  pleb_welfare = 30;
+}
+
+// The dense city in a busy province: besides the painted province, rows of farm groups along
+// two more roads that join the road north.
+inline void build_dense_province_city(uint32_t seed) {
+  build_dense_city(seed);
+  paint_province();
+  for (int32_t road_y : {9, 19}) {
+    for (int32_t x = 2; x < PROVINCE_SIZE - 2; ++x) put_province(x, road_y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
+    for (int32_t x = 3; x + 3 < PROVINCE_SIZE; x += 5)
+      if (x + 2 < province::CITY_X - 1 || x - 1 > province::CITY_X) add_farm_group(x, road_y + 1);
+  }
 }
 
 // One simulation step without the frame loop.
