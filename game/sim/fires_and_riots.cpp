@@ -125,8 +125,8 @@ void move_unrest(CityCell& c, int32_t x, int32_t y) {
 }  // namespace
 
 void update_fires_and_riots(int32_t rows) {
-  if (plan_row == 0) start_month();
   unrest_cursor = wrap64(unrest_cursor);  // a damaged saved cursor stays inside the table
+  if (plan_row == 0) start_month();
   const int32_t last = std::min(plan_row + rows, CITY_SIZE);
   for (int32_t y = std::max(plan_row, 0); y < last; ++y) {
     for (int32_t x = 0; x < CITY_SIZE; ++x) {

@@ -196,7 +196,7 @@ constexpr int32_t CITY_X = 30, CITY_Y = 30;    // 2x2, the road west to the town
 constexpr int32_t TOWN_SITE_X = 19;            // on the city's row
 constexpr int32_t FARM_X = 33, FARM_Y = 31;    // a farm group under the road east
 constexpr int32_t MINE_X = 26, MINE_Y = 31;    // 2x2 under the road west, no work camp near
-constexpr int32_t FORT_X = 28, FORT_Y = 28;
+constexpr int32_t FORT_X = 29, FORT_Y = 28;    // beside the road north
 constexpr int32_t PROVINCIAL_PLEBS = 40;
 constexpr int32_t WAGES = 10;
 }  // namespace province
