@@ -105,21 +105,23 @@ void riot(int32_t x, int32_t y) {
   if (message_pending == 0) push_message(RIOTING, offset, 21);
 }
 
+// With the insurrection level held within its -2..10 every sum stays within -13..28, so plain
+// integers give what signed-byte arithmetic gives.
 void move_unrest(CityCell& c, int32_t x, int32_t y) {
   const int32_t level = c.code - CityCode::HOUSE_FIRST;
-  int8_t u = int8_t(c.health & UNREST_MASK);
+  int32_t u = c.health & UNREST_MASK;
   if ((c.access & 0x0c) == 0) --u;  // no forum access
-  u = int8_t(insurrection + u);
+  u += std::clamp(insurrection, -2, 10);
   if (c.access & 0x30) --u;  // security access
   if (c.proximity & (ProximityBit::NEAR_BARRACKS | ProximityBit::NEAR_PRAEFECTURE)) --u;
   unrest_cursor = wrap64(unrest_cursor + 1);
   const int8_t nudge = unrest_nudges[unrest_cursor];
-  u = int8_t(u + (nudge == LEVEL_MODIFIER ? unrest_by_level[level] : nudge));
+  u += nudge == LEVEL_MODIFIER ? unrest_by_level[level] : nudge;
   if (u >= RIOT_UNREST) {
     riot(x, y);
     return;
   }
-  c.health = uint8_t((c.health & ~UNREST_MASK) | std::max<int8_t>(u, 0));
+  c.health = uint8_t((c.health & ~UNREST_MASK) | std::max(u, 0));
 }
 
 }  // namespace

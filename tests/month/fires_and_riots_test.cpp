@@ -210,6 +210,7 @@ TEST_F(FiresAndRiots, UnrestMovesWithInsurrectionServicesAndTheNudges) {
       {3, 5, 0x04, ProximityBit::NEAR_PRAEFECTURE, 0, 0, 5},
       {3, 5, 0x04, ProximityBit::NEAR_BARRACKS, 3, 0, 8},
       {3, 5, 0x04, 0, -2, 0, 4},
+      {3, 2, 0x04, 0, 1000, 0, 13},                           // a damaged level counts as 10
       {3, 5, 0x04, 0, 0, 16, 3},                              // entry 17 is -2
       {3, 5, 0x04, 0, 0, 63, 7},                              // entry 0 is 9: level 3's own +2
       {20, 5, 0x04, 0, 0, 63, 0},                             // level 20's -6 stops at 0
