@@ -359,4 +359,5 @@ void reset_shell_state() {
   reset_ratings();
   reset_map_undo();
   reset_battle_driver();
+  reset_titles();
 }
