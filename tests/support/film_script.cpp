@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "game/gfx/graphics.h"
 #include "host/cutscene.h"
 
 namespace {
@@ -36,4 +37,16 @@ void click_after_film(HostHarness& host, int32_t x, int32_t y, int32_t buttons, 
 
 void pass_the_start(HostHarness& host, std::function<void()> then) {
   click_after_film(host, 320, 300, 1, std::move(then));
+}
+
+void watch_films(HostHarness& host, FilmWatch& watch) {
+  host.at_present(host.presents() + 1, [&host, &watch] {
+    if (video_is_open() && frame_buffer != nullptr) {
+      const int32_t colour = frame_buffer[watch.y * screen_width + watch.x];
+      const int32_t film = colour >= 96 ? (colour - 96) / 8 : -1;
+      if (watch.films.empty() || watch.films.back() != film) watch.films.push_back(film);
+      ++watch.frames;
+    }
+    watch_films(host, watch);
+  });
 }
