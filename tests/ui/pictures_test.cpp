@@ -311,6 +311,29 @@ TEST_F(PicturesTest, AWindowClosedDuringTheOpeningFilmLeavesTheSwitchAsItWas) {
   EXPECT_FALSE(video_is_open());  // closed on the way out as well
 }
 
+TEST_F(PicturesTest, ADamagedOpeningFilmEndsItsLoopWhenItCloses) {
+  const std::string film = data_file("intro.smk");
+  for (size_t keep : {size_t{0}, size_t{64}, film.size() / 2}) {
+    restore_data();
+    if (keep == 0) hide("intro.smk");
+    else replace("intro.smk", film.substr(0, keep));
+    reset_game_state();
+    FilmWatch films;
+    bool black = false;
+    const GameRun run = run_game([&] {
+      start_graphics();
+      watch_films(harness(), films);
+      play_intro_video("intro.smk");
+      black = frame_is_black();
+    });
+    EXPECT_EQ(run.result, NORMAL_END) << keep;
+    EXPECT_LT(films.frames, INTRO_FRAMES) << keep;
+    EXPECT_FALSE(video_is_open()) << keep;
+    EXPECT_EQ(settings.animations_enabled, 0) << keep;
+    EXPECT_TRUE(black) << keep;
+  }
+}
+
 TEST_F(PicturesTest, APressEndsTheOpeningFilm) {
   for (int32_t button : {LEFT, RIGHT}) {
     reset_game_state();
