@@ -72,7 +72,7 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   const GameRun first = boot_and_close();
   EXPECT_GT(first.hashes.size(), city_presents);
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
-  EXPECT_EQ(settings.animations_enabled, 0);  // the opening film played with the switch as the settings left it
+  EXPECT_EQ(settings.animations_enabled, 1);  // as a missing settings file leaves it: the film put it back
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
   EXPECT_EQ(month, 0);

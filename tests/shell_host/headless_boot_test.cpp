@@ -42,7 +42,7 @@ struct BootRun {
   std::vector<uint64_t> hashes;  // the frame at each present the engine waited after
   int result = -1;               // engine_run's: 1 normal end, 2 failure
   std::string out;               // what the game printed
-  uint32_t city_music = 0;       // the status of the map views' music at the last frame
+  uint32_t city_music = 0;       // the status of the map views' music when the window closed
 };
 
 constexpr int32_t WATCHDOG_MS = 5000;  // real time the engine may go without presenting
@@ -64,12 +64,12 @@ BootRun boot(const std::string& data, uint64_t frames, const std::string& png = 
     std::vector<uint8_t> pixels, palette;
     if (!closed && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
       run.hashes.push_back(frame_hash(pixels, palette));
-      if (run.hashes.size() == frames) run.city_music = sequence_status(music_sequence_handles[0]);
     }
   };
   if (frames > 0) {
-    pass_the_start(host, [&host, &closed, frames] {
-      host.at_present(host.presents() + frames, [&host, &closed] {
+    pass_the_start(host, [&host, &closed, &run, frames] {
+      host.at_present(host.presents() + frames, [&host, &closed, &run] {
+        run.city_music = sequence_status(music_sequence_handles[0]);
         closed = true;
         host.push_quit();
       });
