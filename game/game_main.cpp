@@ -14,6 +14,7 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/screens/battle_panels.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
 #include "game/screens/titles.h"
@@ -363,4 +364,5 @@ void reset_shell_state() {
   reset_battle_driver();
   reset_status_bar();
   reset_titles();
+  reset_battle_panels();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Stand-ins for the battle and army panels whose real bodies are not written yet.
+// Stand-ins for the army panel pieces whose real bodies are not written yet.
 #include "game/call_log.h"
 #include "game/screens/battle_panels.h"
 #include "game/screens/message_ring.h"
@@ -9,10 +9,8 @@
 #include "game/screens/titles.h"
 #include "game/screens/tutorial.h"
 
-void show_cohort_panel() {}  // pending
-void draw_foreign_army_panel() {}  // pending
 void animate_cohort_icon(int32_t) {}  // pending
 void draw_cohort_mode_buttons(int32_t, int32_t) {}  // pending
-void draw_battle_strengths() {}  // pending
-void draw_battle_group_panel() {}  // pending
-void show_battle_setup() { log_call("show_battle_setup"); }  // pending
+void draw_cohort_report(int32_t army, int32_t, int32_t, int32_t on_forum) {  // pending
+  log_call("draw_cohort_report", army, on_forum);
+}

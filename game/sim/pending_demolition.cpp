@@ -17,6 +17,7 @@
 #include "game/sim/map_undo.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/province_growth.h"
+#include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
 
 void demolish_city_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {  // pending
@@ -26,6 +27,19 @@ void demolish_city_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {  // pe
     for (int32_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
       city_cell(x, y).code = CityCode::GROUND_FIRST;
       city_cell(x, y).flags = 0;
+    }
+}
+void demolish_province_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t spare_towers) {  // pending
+  log_call("demolish_province_area", x1, y1, x2 * 100 + y2);
+  if (!province_on_map(x1, y1) || !province_on_map(x2, y2)) return;
+  for (int32_t y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
+    for (int32_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x) {
+      ProvinceCell& c = province_cell(x, y);
+      if ((c.flags & ProvinceFlag::CLOSED) != 0 || (c.code >= 146 && c.code <= 155)) continue;
+      if (spare_towers != 0 && c.code == 210) continue;
+      if ((c.flags & ProvinceFlag::SITE) != 0) c.army = 0;
+      c.code = 16;
+      c.flags &= 0xd8;
     }
 }
 void destroy_city_cell(int32_t offset, int32_t fire) {  // pending

@@ -8,6 +8,16 @@ extern uint8_t ui_mode;  // UiMode 0..9: the map views' input state; also picks 
 extern uint8_t click_feedback;        // click sound of the frame: 0 positive, 1 negative, 2 none
 extern int32_t drag_start_treasury;   // the treasury when a drag (or cohort orders) began
 
+// ---- Map input state (engine thread, not saved) ----
+extern int32_t zoom_press_frames;   // frames since a press on the map in zoom-armed mode, 0 none
+extern int32_t click_cell_offset;   // the press that started the drag: map byte offset,
+extern int32_t click_cell_index;    // cell index,
+extern int32_t click_cell_x;        // column
+extern int32_t click_cell_y;        // and row
+extern uint8_t selection_dragging;  // battle: a selection rectangle is being dragged
+extern int32_t selection_anchor_x;  // battle: the cell the selection rectangle was started on
+extern int32_t selection_anchor_y;
+
 void handle_map_input();        // the main frame, after the present
 void handle_flag_mode_input();  // the main frame while the flags are shown
 void handle_battle_input();     // the battle frame, after the present

@@ -68,6 +68,7 @@ struct MemberFrame {
 enum MemberFrameId : uint8_t {
   MEMBER_PLAIN,  // nothing drawn, nothing handled: run_plain_frame
   MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
+  MEMBER_PREBATTLE,  // run_prebattle_frame: Yes or No to "Will you take charge?"
   MEMBER_FRAME_COUNT
 };
 

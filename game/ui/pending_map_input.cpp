@@ -20,4 +20,3 @@
 
 void handle_map_input() {}  // pending
 void handle_flag_mode_input() {}  // pending
-void handle_battle_input() {}  // pending
