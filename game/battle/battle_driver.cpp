@@ -4,6 +4,7 @@
 #include "game/battle/battle_driver.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "game/battle/battle_loop.h"
 #include "game/battle/battle_records.h"
@@ -140,39 +141,6 @@ void ask_take_charge() {
   wait_buttons_released();
 }
 
-// battle_lost from battle_state; the retreat's and surrender's losses on the player's army.
-// False when the battle was abandoned.
-bool decide_outcome() {
-  ArmyRecord* player = army_at(battle_player_army);
-  switch (battle_state) {
-    case BattleState::RETREAT:
-      battle_lost = 1;
-      if (player != nullptr) {
-        set_count(*player, HEAVY, count(*player, HEAVY) / 2);
-        set_count(*player, LIGHT, count(*player, LIGHT) / 3);
-        set_count(*player, MISSILE, count(*player, MISSILE) / 4);
-        set_count(*player, FIFTH, 0);
-        set_count(*player, FIRST, 0);
-      }
-      return true;
-    case BattleState::SURRENDER:
-      battle_lost = 1;
-      if (player != nullptr) zero_counts(*player);
-      return true;
-    case BattleState::FINISHED:
-      battle_lost = battle_player_men > 0 && battle_player_morale > 0 ? 0 : 1;
-      return true;
-    case BattleState::AUTO_RESOLVE:
-      auto_resolve_battle();
-      return true;
-    case BattleState::ABANDONED:
-      return false;
-    default:  // 8 and 9 among them
-      battle_lost = 0;
-      return true;
-  }
-}
-
 void show_result() {
   play_view_video(battle_lost != 0 ? "battlost.smk" : "battwon.smk");
   set_view_map_description(view_kind);
@@ -252,10 +220,41 @@ void run_battle_encounter(int32_t resume) {
     run_battle(resume);
     if (battle_state != BattleState::ABANDONED) recount_battle_sides();
   }
-  if (!decide_outcome()) return;
+  if (decide_battle_outcome() == 0) return;
   show_result();
   apply_battle_result();
   back_to_the_map();
+}
+
+int32_t decide_battle_outcome() {
+  ArmyRecord* player = army_at(battle_player_army);
+  switch (battle_state) {
+    case BattleState::RETREAT:
+      battle_lost = 1;
+      if (player != nullptr) {
+        set_count(*player, HEAVY, count(*player, HEAVY) / 2);
+        set_count(*player, LIGHT, count(*player, LIGHT) / 3);
+        set_count(*player, MISSILE, count(*player, MISSILE) / 4);
+        set_count(*player, FIFTH, 0);
+        set_count(*player, FIRST, 0);
+      }
+      return 1;
+    case BattleState::SURRENDER:
+      battle_lost = 1;
+      if (player != nullptr) zero_counts(*player);
+      return 1;
+    case BattleState::FINISHED:
+      battle_lost = battle_player_men > 0 && battle_player_morale > 0 ? 0 : 1;
+      return 1;
+    case BattleState::AUTO_RESOLVE:
+      auto_resolve_battle();
+      return 1;
+    case BattleState::ABANDONED:
+      return 0;
+    default:  // 8 and 9 among them
+      battle_lost = 0;
+      return 1;
+  }
 }
 
 void load_side_totals() {
@@ -370,11 +369,12 @@ void apply_battle_result() {
   }
 
   const int32_t auxiliaries_now = player != nullptr ? count(*player, FIFTH) : 0;
-  const int32_t auxiliaries_lost = battle_player_auxiliaries_start - auxiliaries_now;
+  // Losses only: a count above its start (a saved battle's) gives no one back.
+  const int32_t auxiliaries_lost = std::max(0, battle_player_auxiliaries_start - auxiliaries_now);
   auxiliaries_hired = std::max(0, auxiliaries_hired - auxiliaries_lost);
   auxiliaries_offered = std::max(0, auxiliaries_offered - auxiliaries_lost);
   const int32_t slingers_now = player != nullptr ? count(*player, MISSILE) : 0;
-  const int32_t slingers_lost = battle_player_slingers_start - slingers_now;
+  const int32_t slingers_lost = std::max(0, battle_player_slingers_start - slingers_now);
   int32_t& army_duty = job_slots.slot[Job::ARMY];
   if (slingers_lost > army_duty) {
     plebs -= army_duty;

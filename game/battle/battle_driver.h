@@ -26,6 +26,9 @@ void run_battle_encounter(int32_t resume);
 void load_side_totals();      // side totals and the start counts of every class from the two armies
 void recount_battle_sides();  // both armies' counts from the figures still on the field
 void auto_resolve_battle();   // the battle decided at once: battle_lost and both armies' counts
+// battle_lost by battle_state after the battle, with a retreat's and a surrender's losses (an
+// auto-resolve decides it there); 0 when the battle was abandoned and nothing is to follow.
+int32_t decide_battle_outcome();
 void apply_battle_result();   // experience, peace, the loser's fate, auxiliaries and plebs
 
 void reset_battle_driver();  // called by reset_game_state

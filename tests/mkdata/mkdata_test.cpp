@@ -134,6 +134,7 @@ constexpr Sized FIXED_FILES[] = {
     {"cityfixt.256", 768}, {"landfill.pl8", 5440}, {"font_q7.pl8", 9460}, {"font3q7.pl8", 28248},
     {"mouse.pl8", 8630},   {"system.pl8", 41672},  {"panels.pl8", 23441}, {"smacker.pl8", 5344},
     {"misc.pl8", 3584},    {"provfixt.256", 768},  {"batlfix2.256", 768}, {"Q7.ENG", 40000},
+    {"forumbit.pl8", 60000},
 };
 
 struct ViewEntry {
@@ -333,6 +334,9 @@ TEST_F(MkdataTest, InterfaceSheetsAndResidentSheets) {
   check_sheet(data_, "panels.pl8", 79, Layout::PLAIN);
   check_sheet(data_, "smacker.pl8", 1, Layout::PLAIN);
   check_sheet(data_, "misc.pl8", 9, Layout::PLAIN);
+  // The forum's and the cohort panel's banners (0..9, 33..42), cohort icons and icon frames.
+  check_sheet(data_, "forumbit.pl8", 66, Layout::PLAIN, 32, 40);
+  expect_distinct_pictures(data_, "forumbit.pl8", 66);
   // Button pictures are placed 238 right (city, province) or 200 down (battle) of home.
   struct Panel {
     const char* name;
