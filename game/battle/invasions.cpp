@@ -210,10 +210,12 @@ int32_t invasion_due(int32_t kind, int32_t counter, int32_t rival) {
       if (is_rival(neighbours[s]) && !is_roman(neighbours[s])) side = s;
     }
   } else {
-    // A fresh draw: the r that passed the gate lies in 20..19 + chance, and with a small
-    // chance its low bits could never name every side.
+    // A fresh draw that owes nothing to the r that passed the gate: r lies in 20..19 + chance,
+    // and the low bits of the next value follow from r's own (bit i from bits i and i + 4), so
+    // at a small chance neither r nor the next random7 could name every side. Bits 7 and 8 of
+    // the next value come from bits r does not hold.
     random_step();
-    const int32_t s = random7 & 3;
+    const int32_t s = (random15 >> 7) & 3;
     if (!is_rival(neighbours[s]) && !is_roman(neighbours[s])) side = s;
   }
   if (side < 0) {
