@@ -140,7 +140,9 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
 // deployed, and the figures of the losing side (0 enemy, 1 player) taken off the field, so the
 // ending count decides it. Every page of the episode is closed by right clicks; the window
 // closes once the main loop plays again. A battle that is not to run leaves the map view shown.
-void resume_decided_battle(int32_t player_slot, int32_t enemy_slot, uint8_t losing_side, bool runs = true) {
+// The flag it gives back is set when the battle prompt or its set-up notice ever showed.
+std::shared_ptr<bool> resume_decided_battle(int32_t player_slot, int32_t enemy_slot, uint8_t losing_side,
+                                            bool runs = true) {
   sample_battles::put_army(player_slot, sample_battles::FIXTURES[0].player);
   sample_battles::put_army(enemy_slot, sample_battles::FIXTURES[0].enemy);
   battle_player_army = player_slot;
@@ -159,8 +161,10 @@ void resume_decided_battle(int32_t player_slot, int32_t enemy_slot, uint8_t losi
   game_mode = 4;
   HostHarness& host = ShellTest::host();
   auto closed = std::make_shared<bool>(false);
+  auto prompted = std::make_shared<bool>(false);
   for (uint64_t p = host.presents() + 1; p < host.presents() + 2000; ++p) {
-    host.at_present(p, [&host, p, closed] {
+    host.at_present(p, [&host, p, closed, prompted] {
+      if (battle_notice_frames != 0) *prompted = true;
       if (*closed) return;
       if (game_mode == 0) {
         *closed = true;
@@ -171,22 +175,26 @@ void resume_decided_battle(int32_t player_slot, int32_t enemy_slot, uint8_t losi
       }
     });
   }
+  return prompted;
 }
 
 TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
   const int32_t site = 10 * PROVINCE_CELL_BYTES + 20 * PROVINCE_SIZE * PROVINCE_CELL_BYTES;
   for (uint8_t lost : {0, 1}) {
-    const GameRun run = run_game([site, lost] {
+    std::shared_ptr<bool> prompted;
+    const GameRun run = run_game([site, lost, &prompted] {
       start_graphics();
       province_cell(10, 20).code = 7;
       province_cell(10, 20).sprite = 3;
       battle_kind = 2;
       battle_site = site;
-      resume_decided_battle(1, ARMY_DEFENDERS_SLOT, lost != 0 ? 1 : 0);
+      prompted = resume_decided_battle(1, ARMY_DEFENDERS_SLOT, lost != 0 ? 1 : 0);
       run_main_loop();
       ADD_FAILURE() << "the main loop ended without the window close";
     });
     EXPECT_EQ(run.result, NORMAL_END) << run.out;
+    ASSERT_NE(prompted, nullptr);
+    EXPECT_FALSE(*prompted);  // a resumed battle goes straight on: no prompt, no notice
     EXPECT_EQ(battle_lost, lost);
     EXPECT_EQ(province_cell(10, 20).code, lost ? 7 : 151);
     EXPECT_EQ(province_cell(10, 20).sprite, lost ? 3 : 50);
