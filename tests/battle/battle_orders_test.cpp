@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "game/battle/battle_loop.h"
+#include "game/battle/battle_driver.h"
 #include "game/battle/battle_records.h"
+#include "game/game_frame.h"
+#include "game/gfx/input_poll.h"
 #include "game/sim/record_bytes.h"
 #include "game/ui/map_input.h"
 #include "game/ui/side_panel_commands.h"
+#include "game/view/view_geometry.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -312,6 +316,84 @@ TEST_F(Orders, VolleysGoOnlyToShootersOutOfMelee) {
   order_volley_at_area();
   EXPECT_EQ(panel_redraw_count, 1);
   EXPECT_EQ(soldier_bytes(3)[S::STATE], SoldierState::STAND);
+}
+
+// ---- The battle input on the field, one frame at a time from the latched input ----
+
+void input_frame(int32_t x, int32_t y, bool pressed, bool held, bool released = false, bool right = false) {
+  cursor_x = 200;
+  cursor_y = 200;  // on the map, off the menu bar and the panel
+  cursor_on_map = x >= 0 ? 1 : 0;
+  cursor_column = x;
+  cursor_row = y;
+  cursor_cell = y * BATTLE_SIZE + x;
+  left_pressed = pressed ? 1 : 0;
+  left_held = held ? 1 : 0;
+  left_released = released ? 1 : 0;
+  right_pressed = right ? 1 : 0;
+  handle_battle_input();
+  update_formation_stats();
+}
+
+TEST_F(Orders, TheBattleInputSelectsDragsAndOrders) {
+  line(1, 1, 1, {{10, 10}, {11, 10}});
+  line(2, 1, 3, {{20, 12}});
+  line(3, 0, 4, {{30, 40}});
+  update_formation_stats();
+  deploying();
+  zoom_level = 1;
+  ui_mode = 0;
+
+  input_frame(10, 10, true, true);  // a figure: its formation toggles
+  EXPECT_TRUE(is_selected(1) && is_selected(2));
+  EXPECT_EQ(selection_dragging, 0);
+  input_frame(10, 10, false, false, true);
+  input_frame(11, 10, true, true);
+  EXPECT_EQ(selected_count(), 0);
+
+  input_frame(5, 5, true, true);  // an empty cell starts a box
+  EXPECT_EQ(selection_dragging, 1);
+  EXPECT_EQ(selection_anchor_x, 5);
+  input_frame(21, 13, false, true);
+  EXPECT_EQ(selected_count(), 3);  // both player formations lie in the box
+  input_frame(21, 13, false, false, true);
+  EXPECT_EQ(selection_dragging, 0);
+  input_frame(6, 6, true, true);
+  input_frame(-1, -1, false, true);  // the pointer leaves the field: the box ends
+  EXPECT_EQ(selection_dragging, 0);
+  EXPECT_EQ(selected_count(), 0);
+
+  // Move-target mode: the preview follows the pointer, a press places the formation.
+  input_frame(10, 10, true, true);
+  input_frame(10, 10, false, false, true);
+  ui_mode = 1;
+  input_frame(14, 16, false, false);
+  EXPECT_EQ(move_preview_count, 2);
+  EXPECT_EQ(mark(14, 16), 0x0e);
+  input_frame(14, 16, true, true);
+  EXPECT_EQ(ui_mode, 0);
+  EXPECT_EQ(cell_of(1), (std::pair{14, 16}));
+
+  // At the far zoom a click on a figure selects nothing.
+  zoom_level = 2;
+  input_frame(20, 12, true, true);
+  EXPECT_EQ(selected_count(), 0);
+  zoom_level = 1;
+
+  // A press shortens the set-up notice to two frames; a right press leaves any mode.
+  battle_notice_frames = 50;
+  input_frame(-1, -1, true, true);
+  EXPECT_EQ(battle_notice_frames, 2);
+  battle_notice_frames = 50;
+  ui_mode = 2;
+  panel_redraw_count = 0;
+  input_frame(-1, -1, false, false, false, true);
+  EXPECT_EQ(ui_mode, 0);
+  EXPECT_EQ(panel_redraw_count, 1);
+  EXPECT_EQ(battle_notice_frames, 2);
+  zoom_press_frames = 1;
+  input_frame(-1, -1, false, false);
+  EXPECT_EQ(zoom_press_frames, 2);
 }
 
 }  // namespace
