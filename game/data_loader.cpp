@@ -177,15 +177,6 @@ bool owns_room(const SpriteSheet& sheet, uint32_t size) {
   return owner && *owner && owner->get() == sheet.data && sheet.capacity >= static_cast<int32_t>(size);
 }
 
-// A fatal loading error. While the game runs the exit does not come back; outside it (a
-// loader called on its own) the caller returns with the sheet left empty.
-void fail_loading(const char* format, int32_t code) {
-  graphics_shutdown();
-  std::printf(format, code);
-  std::fflush(stdout);
-  engine_exit_with_code(100);
-}
-
 void fail_battle_file(const char* name) {
   graphics_shutdown();
   std::printf("\nError loading battle data - %s not found.\n", name);
@@ -207,6 +198,13 @@ void replace_sheet(SpriteSheet& slot, SpriteSheet loaded) {
 }
 
 }  // namespace
+
+void fail_loading(const char* format, int32_t code) {
+  graphics_shutdown();
+  std::printf(format, code);
+  std::fflush(stdout);
+  engine_exit_with_code(100);
+}
 
 const GraphicsFileEntry (&battle_sheet_table)[2][BATTLE_SHEET_ENTRIES] = battle_tables.normal;
 const GraphicsFileEntry (&battle_alt_sheet_table)[2][BATTLE_SHEET_ENTRIES] = battle_tables.alternative;

@@ -12,3 +12,5 @@
 void show_start_logos() {}  // pending
 void show_title_background() {}  // pending
 void show_game_over() { log_call("show_game_over"); }  // pending
+void show_file_dialog(int32_t title_group) { log_call("show_file_dialog", title_group); }  // pending
+void draw_file_list(int32_t) {}  // pending

@@ -45,7 +45,7 @@ void reset_sim_state() {
   reset_growth();
   reset_finance();
   reset_empire();
-  reset_message_ring();
+  reset_message_state();
   reset_call_log();
   reset_flags();
   reset_army_selection();

@@ -7,3 +7,4 @@
 extern int32_t music_mood;  // the mood of the next phrase: battles 1..18
 
 void music_mood_timers_tick();  // called by city_tick once a simulation step
+void restore_music_mood();      // after a game is loaded

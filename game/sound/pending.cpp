@@ -9,6 +9,7 @@ void sound_startup() {}  // pending
 void sound_shutdown() {}  // pending
 
 void music_mood_timers_tick() {}  // pending
+void restore_music_mood() {}  // pending
 
 void trigger_ambient(int32_t record) { log_call("trigger_ambient", record); }  // pending
 void raise_ambient_counter(int32_t record, int32_t value) {  // pending
@@ -23,6 +24,8 @@ bool check_sound_memory() { return true; }  // pending
 void free_sample_cache() {}  // pending
 void ambient_sound_tick() {}  // pending
 void play_click_sample(int32_t) {}  // pending
+void apply_sound_volume() {}  // pending
+void apply_music_volume() {}  // pending
 void play_voice_clip_by_index(int32_t) {}  // pending
 void play_music_file(const char*, int32_t) {}  // pending
 void stop_music() {}  // pending

@@ -11,4 +11,5 @@ bool check_sound_memory();                 // game_main's memory check
 void free_sample_cache();                  // game_main at exit
 void ambient_sound_tick();                 // every main frame: the buildings' sounds near the view
 void play_click_sample(int32_t positive);
+void apply_sound_volume();   // the settings load and the sound options
 void play_voice_clip_by_index(int32_t clip);  // speech clip 0..103 of the voice-clip table  // the interface clicks: 0 refused, 1 accepted

@@ -14,6 +14,7 @@
 #include "game/random.h"
 #include "game/services.h"
 #include "game/ui/dialogs.h"
+#include "game/ui/file_dialogs.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
 #include "host/audio/sound_driver.h"
@@ -156,5 +157,6 @@ void reset_modal_state() {
   forum_button_hovered = 0;
   reset_controls();
   reset_dialogs();
+  reset_file_dialogs();
   reset_hot_regions();
 }

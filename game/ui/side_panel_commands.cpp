@@ -23,6 +23,8 @@ int32_t drag_mode = 0;
 int32_t tool_price = 0;
 int32_t placement_cost = 0;
 uint8_t placement_failed = 0;
+uint8_t placement_flags = 0;
+int32_t city_province_offset = 0;
 
 void reset_side_panel_commands() {
   overlay_mode = 0;
@@ -38,4 +40,6 @@ void reset_side_panel_commands() {
   highlighted_build_button = 0;
   city_tool = province_tool = drag_mode = tool_price = placement_cost = 0;
   placement_failed = 0;
+  placement_flags = 0;
+  city_province_offset = 0;
 }

@@ -31,6 +31,8 @@ extern int32_t drag_mode;                 // the drag tool in use, 0 none
 extern int32_t tool_price;                // price of the chosen tool
 extern int32_t placement_cost;            // cost of the placement under way
 extern uint8_t placement_failed;          // 1 or 2: the last placement was refused (pointer shapes 20, 19)
+extern uint8_t placement_flags;           // DragMode of the city tool: the flag bits a placed cell gets, 0 none
+extern int32_t city_province_offset;      // province-map byte offset of the city's own cell (region loader)
 
 void enter_view_mode();            // the main loop and the view switches: geometry, panels, minimap
 void draw_panel_button_states();   // the main frame, after the panels

@@ -19,7 +19,9 @@
 #include "game/sim/finance.h"
 #include "game/view/overlays.h"
 #include "game/view/view_core.h"
+#include "host/asset_view.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/host_harness.h"
 
 namespace {
 
@@ -106,6 +108,11 @@ TEST_F(MonthlyPlan, BandStepsSetTheirFirstRow) {
 }
 
 TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
+  TempDir user;  // the history file goes here
+  ASSERT_TRUE(host_set_user_dir(user.path().c_str()));
+  user.write("history.dat", std::string(4000, '\0'));
+  history_next_slot = 199;
+  history_record_count = 7;
   year = -50;
   month = 11;
   population = 1200;
@@ -132,9 +139,20 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   EXPECT_EQ(last_year_funds, 3000);
   EXPECT_EQ(last_year_population_tax, 40);
   EXPECT_EQ(last_year_industry_tax, 7);
+  // The year's record went into the last slot of the ring, which wraps to the first.
+  const std::string history = read_file(user.file("history.dat"));
+  ASSERT_EQ(history.size(), 4000u);
+  HistoryRecord written;
+  std::memcpy(&written, history.data() + 199 * 20, sizeof written);
+  EXPECT_EQ(written.year, -49);
+  EXPECT_EQ(written.population, 1200);
+  EXPECT_EQ(written.treasury, 3000);
+  EXPECT_EQ(written.industry_tax, 7);
+  EXPECT_EQ(history_next_slot, 0);
+  EXPECT_EQ(history_record_count, 8);
   const std::vector<std::string> names = logged_names();
-  const std::vector<std::string> tail(names.end() - 5, names.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"collect_yearly_taxes", "update_emperor_relations", "append_history",
+  const std::vector<std::string> tail(names.end() - 4, names.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"collect_yearly_taxes", "update_emperor_relations",
                                             "check_treasury_deficit", "run_year_end_review"}));
   EXPECT_EQ(count_logged_calls("check_treasury_deficit"), 1);  // not also at month 12
 }
