@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Simulated months per second of a dense 80x80 city, and the time of single plan steps.
+// Simulated months per second of a dense 80x80 city with the whole monthly plan (census, month
+// end and year end included), the time of single plan steps, and the census on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 
+#include "game/sim/census.h"
 #include "game/sim/monthly_plan.h"
 #include "tools/simrun/sample_city.h"
 
@@ -48,5 +50,19 @@ void BM_CityTickStep(benchmark::State& state) {
   state.counters["worst_single_us"] = single;
 }
 BENCHMARK(BM_CityTickStep)->Unit(benchmark::kMillisecond);
+
+// The month's survey in its eight bands and the monthly publishing, on a city a year old.
+void BM_DenseCityCensus(benchmark::State& state) {
+  sample_city::build_dense_city(7);
+  for (int32_t i = 0; i < 12 * PLAN_STEPS; ++i) sample_city::step();
+  for (auto _ : state) {
+    for (int32_t band = 0; band < 8; ++band) {
+      plan_row = band * 10;
+      survey_city_rows(10);
+    }
+    publish_census(1);
+  }
+}
+BENCHMARK(BM_DenseCityCensus)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/sim/army_behaviour.h"
+#include "game/sim/building_placement.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"

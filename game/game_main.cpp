@@ -19,6 +19,7 @@
 #include "game/screens/query_panel.h"
 #include "game/screens/titles.h"
 #include "game/screens/tutorial.h"
+#include "game/sim/auto_tiling.h"
 #include "game/sim/census.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
@@ -31,6 +32,7 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/sim/table_rows.h"
 #include "game/sound/music_control.h"
 #include "game/sound/sound_control.h"
 #include "game/ui/career_commands.h"
@@ -219,7 +221,7 @@ void reset_view_state() {
   clear_popup_marks();
   city_tool = 0;
   province_tool = 0;
-  drag_mode = 0;
+  placement_flags = 0;
   cursor_footprint = 0;
 }
 
@@ -243,19 +245,13 @@ void start_new_career() {
   start_province();
 }
 
-void start_province() {
-  reset_view_state();
-  main_loop_break = 0;
-  reset_history();
-  clear_all_walkers();
-  clear_all_armies();
-
-  const int32_t s = settings.skill_level <= 4 ? settings.skill_level : 4;
+void set_province_start_figures() {
+  const int32_t s = skill_row();
   expansion_timer = 0;
   rival_campaigns_left = rival_campaigns_by_skill[s];
   population_growth_points = 28;
   population_growth = 28 / 8;
-  treasury = start_treasury_by_skill[s] - treasury_cut_by_skill[s] * promotions;
+  treasury = start_treasury_by_skill[s] - treasury_cut_by_skill[s] * promotion_row(promotions);
 
   industry_growth_points = 0;
   industry_growth = 0;
@@ -266,7 +262,16 @@ void start_province() {
   tax_base_factor = 600;
   tax_rate = 5;
   industry_tax_rate = 5;
+}
 
+void start_province() {
+  reset_view_state();
+  main_loop_break = 0;
+  reset_history();
+  clear_all_walkers();
+  clear_all_armies();
+
+  set_province_start_figures();
   init_emperor_relations();
   reset_flags();
   choose_next_province();

@@ -22,6 +22,9 @@ void reset_main_loop_flags();       // called by reset_game_state
 // ---- Careers and provinces ----
 void start_new_career();   // the main loop: the start menu, then a first province unless a game was loaded
 void start_province();     // a new career, a promotion and the tutorial: a fresh province
+// The figures a province starts from by skill level and promotions: treasury, growth and tax
+// rates. start_province, and the headless driver's cities.
+void set_province_start_figures();
 void reset_view_state();   // every start: the city view at zoom 0 with its sheets loaded
 
 // The interface clicks, forwarded to the game's sound control. Called by the button handlers.

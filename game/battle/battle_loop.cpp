@@ -95,7 +95,7 @@ int32_t battle_size_class_for(int64_t men) {
 void reset_battle_controls() {
   ui_mode = 0;
   city_tool = province_tool = 0;
-  drag_mode = 0;
+  placement_flags = 0;
   battle_state = BattleState::DEPLOYING;
   battle_deploy_limit = DEPLOY_LIMIT_ROW_24;
   battle_quick_mode = 0;

@@ -10,6 +10,7 @@
 #include "host/clock.h"
 
 uint8_t game_palette[PALETTE_BYTES] = {};
+uint8_t picture_palette[PALETTE_BYTES] = {};
 
 namespace {
 
@@ -103,4 +104,7 @@ void grey_out_frame() {
   for (int32_t i = 0; i < screen_width * screen_height; ++i) frame_buffer[i] = map[frame_buffer[i]];
 }
 
-void reset_palette() { std::memset(game_palette, 0, sizeof game_palette); }
+void reset_palette() {
+  std::memset(game_palette, 0, sizeof game_palette);
+  std::memset(picture_palette, 0, sizeof picture_palette);
+}

@@ -6,6 +6,8 @@
 
 constexpr int32_t PALETTE_BYTES = 768;  // 256 colours of three 6-bit components
 extern uint8_t game_palette[PALETTE_BYTES];  // the palette restore and fade-to-game return to
+// The palette of the picture on screen: still pictures, full-screen pages and the battle.
+extern uint8_t picture_palette[PALETTE_BYTES];
 
 void set_palette(const uint8_t* palette);  // whole palette, colour 0 forced black; every screen
 void restore_game_palette();               // set_palette(game_palette)

@@ -4,11 +4,12 @@
 
 #include <cstring>
 
+#include "game/sim/growth.h"
+
 MessageSlot message_ring[MESSAGE_SLOTS] = {};
 int32_t message_write_index = 0;
 int32_t message_read_index = 0;
 uint8_t message_pending = 0;
-uint8_t robbery_warned = 0;
 uint8_t welcome_letter_sent = 0;
 
 void reset_message_ring() {

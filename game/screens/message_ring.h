@@ -16,13 +16,12 @@ extern MessageSlot message_ring[MESSAGE_SLOTS];  // the first half is saved
 extern int32_t message_write_index;  // 0..15: the slot the next push writes (saved)
 extern int32_t message_read_index;   // 0..15: the slot the next pump reads (saved)
 extern uint8_t message_pending;      // set by every push, cleared by every pump
-extern uint8_t robbery_warned;       // the attempted-robbery warning went out
 extern uint8_t welcome_letter_sent;  // 1 once the welcome letter of this province went out (saved)
 
 // Posts a message of a kind (a text group) with a value and a music mood (0 none); any subsystem.
 void push_message(int32_t kind, int32_t value, int32_t mood);
 
-// After a game was loaded: the ring and both indexes empty, nothing pending, no robbery warned,
-// so no message survives a load. The welcome letter's flag is the loaded game's.
+// After a game was loaded: the ring and both indexes empty, nothing pending, no robbery warned
+// (growth's flag), so no message survives a load. The welcome letter's flag is the loaded game's.
 void reset_message_ring();
 void reset_message_state();  // called by reset_sim_state: the above and the welcome letter's flag

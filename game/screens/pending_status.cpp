@@ -21,3 +21,13 @@ void show_battle_interface(int32_t reset_palette) {  // pending: the view drawn 
   view_full_redraw = 4;
   mark_refresh_all();
 }
+void show_city_interface(int32_t reset_palette) {  // pending: the view drawn whole in the next frames
+  log_call("show_city_interface", reset_palette);
+  view_full_redraw = 1;
+  mark_refresh_all();
+}
+void show_province_interface(int32_t reset_palette) {  // pending: the view drawn whole in the next frames
+  log_call("show_province_interface", reset_palette);
+  view_full_redraw = 1;
+  mark_refresh_all();
+}

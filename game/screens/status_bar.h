@@ -13,3 +13,7 @@ void draw_fast_time_notice();   // in place of the map while fast mode runs
 
 // The battle view's whole screen (reset_palette 1: the game palette first). The battle set-up.
 void show_battle_interface(int32_t reset_palette);
+// A view's whole screen: the panel from its interface sheet, the menu titles, the map and the
+// minimap; reset_palette 1 restores the game palette first. Dialogs that covered the view.
+void show_city_interface(int32_t reset_palette);
+void show_province_interface(int32_t reset_palette);

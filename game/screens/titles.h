@@ -14,3 +14,5 @@ void show_file_dialog(int32_t title_group);
 // The name field with its caret and the list of saved games from file_list_top, the hovered
 // entry (-1 none) lit. Every frame of the file dialog.
 void draw_file_list(int32_t hovered);
+void show_promotion(int32_t rank);  // the promotion review: the sequence for the new rank 0..10
+void run_promotion_frame();         // one frame of the promotion dialog, until its answer sets modal_done

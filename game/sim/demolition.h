@@ -8,3 +8,5 @@
 void demolish_city_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Accidents, riots and attackers: one cell and its building; fire 1 leaves burning rubble.
 void destroy_city_cell(int32_t offset, int32_t fire);
+// The census's epidemic accident: a house (its whole block) is struck by the epidemic.
+void infect_city_building(int32_t offset);

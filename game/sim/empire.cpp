@@ -5,6 +5,8 @@
 #include <cstring>
 
 CommodityRecord commodities[GOOD_COUNT];
+TradeAndRoutes trade_and_routes;
+int32_t province_conquest_dates[PROVINCE_DATE_SLOTS];
 int32_t city_province_x = 0;
 int32_t city_province_y = 0;
 
@@ -28,4 +30,6 @@ void reset_empire() {
   city_province_x = 0;
   city_province_y = 0;
   std::memset(commodities, 0, sizeof commodities);
+  std::memset(&trade_and_routes, 0, sizeof trade_and_routes);
+  std::memset(province_conquest_dates, 0, sizeof province_conquest_dates);
 }

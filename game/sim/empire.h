@@ -30,6 +30,29 @@ constexpr int32_t PROVINCE_GOODS_ENTRIES = 10;
 using ProvinceGoods = std::array<uint8_t, PROVINCE_GOODS_ENTRIES>;
 extern const std::array<ProvinceGoods, PROVINCE_GOODS_ROWS> province_goods_lists;
 
+// One trade slot, 16 bytes (saved): 0..3 the province's trade partners, 4..7 its neighbours'
+// main goods to the north, east, south and west.
+struct TradeSlot {
+  int32_t good;         // 0: Good 0..15
+  int32_t route;        // 4: 0 a trade partner's good, 1 a neighbour's over land, 2 by sea
+  uint8_t reserved[8];  // 8
+};
+static_assert(sizeof(TradeSlot) == 16);
+constexpr int32_t TRADE_SLOT_COUNT = 8;
+
+// The trade slots open one record that the legions' routes close: the saved game's trade entry
+// reads 256 bytes from the first slot, the slots and the first routes behind them.
+struct TradeAndRoutes {
+  TradeSlot trade_slots[TRADE_SLOT_COUNT];
+};
+extern TradeAndRoutes trade_and_routes;  // saved
+inline TradeSlot (&trade_slots)[TRADE_SLOT_COUNT] = trade_and_routes.trade_slots;
+
+// When each province became Roman: 99999 taken by the rival general, 99998 the home province,
+// else the years the governor spent there + 1, written at his promotion (saved; 50 words).
+constexpr int32_t PROVINCE_DATE_SLOTS = 50;
+extern int32_t province_conquest_dates[PROVINCE_DATE_SLOTS];
+
 extern int32_t city_province_x;  // the city's cell on the province map (saved)
 extern int32_t city_province_y;
 

@@ -287,22 +287,17 @@ struct FootprintServices {
 
 FootprintServices gather(int32_t anchor, int32_t side) {
   FootprintServices s;
-  const int32_t ax = (anchor % CITY_ROW_BYTES) / CITY_CELL_BYTES, ay = anchor / CITY_ROW_BYTES;
-  for (int32_t r = 0; r < side; ++r) {
-    for (int32_t col = 0; col < side; ++col) {
-      if (!city_on_map(ax + col, ay + r)) continue;
-      const CityCell& c = city_cell(ax + col, ay + r);
-      s.amenities |= c.amenities;
-      s.proximity |= c.proximity;
-      s.forum |= (c.access >> 2) & 3;
-      s.security |= (c.access >> 4) & 3;
-      s.market |= (c.access >> 6) & 3;
-      const int32_t t = c.entertainment & 3, a = (c.entertainment >> 2) & 3, ci = (c.entertainment >> 4) & 3;
-      if (t > s.theatre) s.theatre = t;
-      if (a > s.arena) s.arena = a;
-      if (ci > s.circus) s.circus = ci;
-    }
+  for (int32_t bit = 0; bit < 8; ++bit) {
+    const uint8_t m = uint8_t(1 << bit);
+    if (footprint_any_amenity_bit(anchor, side, m)) s.amenities |= m;
+    if (footprint_any_proximity_bit(anchor, side, m)) s.proximity |= m;
   }
+  s.forum = footprint_max_access_level(anchor, side, 0x0c) >> 2;
+  s.security = footprint_max_access_level(anchor, side, 0x30) >> 4;
+  s.market = footprint_max_access_level(anchor, side, 0xc0) >> 6;
+  s.theatre = footprint_max_entertainment(anchor, side, 0x03);
+  s.arena = footprint_max_entertainment(anchor, side, 0x0c) >> 2;
+  s.circus = footprint_max_entertainment(anchor, side, 0x30) >> 4;
   return s;
 }
 

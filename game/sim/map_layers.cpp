@@ -52,7 +52,8 @@ bool province_byte_index(int32_t byte) { return byte >= 0 && byte < PROVINCE_CEL
 
 bool house_anchor(const CityCell& c) { return is_house_code(c.code) && c.part == 0; }  // houses use all of byte 5
 
-// The anchor of a block whose corner nearest the viewer was clicked.
+}  // namespace
+
 void orient_anchor(int32_t& x, int32_t& y, int32_t side) {
   const int32_t back = side - 1;
   switch (view_orientation) {
@@ -62,8 +63,6 @@ void orient_anchor(int32_t& x, int32_t& y, int32_t side) {
     default: break;
   }
 }
-
-}  // namespace
 
 void clear_city_layer(int32_t byte) {
   if (!city_byte_index(byte)) return;

@@ -23,12 +23,15 @@ void clear_province_layer(int32_t byte);
 void clear_battle_layer(int32_t byte);
 void mask_city_layer(int32_t byte, uint8_t mask);      // AND every cell's byte with mask
 void mask_province_layer(int32_t byte, uint8_t mask);
-void refresh_water_blocking();      // province start: the water cells' blocking bits from the map
 void clear_map_layers();            // new game: the bytes a fresh map must not inherit
 void clear_province_route_marks();  // route markers off every province cell but warehouses
 void mask_province_flags_square(int32_t x, int32_t y, int32_t side, uint8_t mask);  // demolition
 void fill_city_square(int32_t x, int32_t y, int32_t r, int32_t byte, uint8_t value);
 void fill_province_square(int32_t x, int32_t y, int32_t r, int32_t byte, uint8_t value);
+
+// The anchor (least x and y) of a side x side block whose corner nearest the viewer is (x, y),
+// by view_orientation. The placers, the site tests and set_province_block_flag.
+void orient_anchor(int32_t& x, int32_t& y, int32_t side);
 
 // ---- Stamps (placers, growth, map generation) ----
 void stamp_city_block(uint8_t code, uint8_t sprite, int32_t side, int32_t offset);

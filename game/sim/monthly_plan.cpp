@@ -99,6 +99,8 @@ void rebuild_occupancy() {
   rebuild_army_occupancy();
 }
 
+void publish_monthly_census() { publish_census(1); }
+
 void overlay_and_minimap() {
   compute_overlay(0);
   minimap_redraw_count = 1;
@@ -126,7 +128,7 @@ constexpr std::array<PlanStep, PLAN_STEPS> make_plan() {
   for (int i = 158; i <= 161; ++i) p[i] = band<158, 20, update_fires_and_riots>;
   for (int i = 162; i <= 193; ++i) p[i] = security_band;
   for (int i = 194; i <= 201; ++i) p[i] = band<194, 10, survey_city_rows>;
-  p[202] = publish_census;
+  p[202] = publish_monthly_census;
   p[203] = exit_trade_and_unlink;
   p[204] = trace_roads;
   p[205] = survey_province_map;

@@ -37,3 +37,11 @@ void destroy_city_cell(int32_t offset, int32_t fire) {  // pending
   c.flags = 0;
   if (fire) c.draw |= DRAW_BURNING;
 }
+void infect_city_building(int32_t offset) {  // pending
+  log_call("infect_city_building", offset);
+  if (!city_offset_valid(offset) || !is_house_code(city_cell_at(offset).code)) return;
+  CityCell& c = city_cell_at(offset);
+  c.draw |= DRAW_BURNING | DRAW_REDRAW;
+  c.health &= 0xc0;
+  c.timer = 10;
+}

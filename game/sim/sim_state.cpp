@@ -6,6 +6,7 @@
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/sim/army_behaviour.h"
+#include "game/sim/auto_tiling.h"
 #include "game/sim/battle_tables.h"
 #include "game/sim/building_placement.h"
 #include "game/screens/message_ring.h"
@@ -16,9 +17,11 @@
 #include "game/sim/finance.h"
 #include "game/sim/growth.h"
 #include "game/sim/land_value.h"
+#include "game/sim/legions.h"
 #include "game/sim/map_cursor.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/map_layers.h"
+#include "game/sim/map_undo.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/network_tracer.h"
 #include "game/sim/object_tables.h"
@@ -44,6 +47,7 @@ void reset_sim_state() {
   reset_census();
   reset_growth();
   reset_finance();
+  reset_legion_settings();
   reset_empire();
   reset_message_state();
   reset_call_log();
@@ -55,5 +59,7 @@ void reset_sim_state() {
   reset_walkers();
   reset_army_behaviour();
   reset_building_placement();
+  reset_auto_tiling();
+  reset_city_generator();
   reset_tutorial_state();
 }

@@ -30,3 +30,4 @@ void play_voice_clip_by_index(int32_t) {}  // pending
 void play_music_file(const char*, int32_t) {}  // pending
 void stop_music() {}  // pending
 void init_battle_sounds() {}  // pending
+void stop_all_samples() { log_call("stop_all_samples"); }  // pending

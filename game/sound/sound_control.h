@@ -13,3 +13,4 @@ void ambient_sound_tick();                 // every main frame: the buildings' s
 void play_click_sample(int32_t positive);
 void apply_sound_volume();   // the settings load and the sound options
 void play_voice_clip_by_index(int32_t clip);  // speech clip 0..103 of the voice-clip table  // the interface clicks: 0 refused, 1 accepted
+void stop_all_samples();  // sound switched off and before a film plays: every sample and the voice clip end

@@ -19,11 +19,10 @@ int32_t minimap_height = 160;
 int32_t highlighted_build_button = 0;
 int32_t city_tool = 0;
 int32_t province_tool = 0;
-int32_t drag_mode = 0;
+uint8_t placement_flags = 0;
+uint8_t province_drag_mode = 0;
 int32_t tool_price = 0;
 int32_t placement_cost = 0;
-uint8_t placement_failed = 0;
-uint8_t placement_flags = 0;
 int32_t city_province_offset = 0;
 
 void reset_side_panel_commands() {
@@ -38,8 +37,7 @@ void reset_side_panel_commands() {
   minimap_y = 48;
   minimap_width = minimap_height = 160;
   highlighted_build_button = 0;
-  city_tool = province_tool = drag_mode = tool_price = placement_cost = 0;
-  placement_failed = 0;
-  placement_flags = 0;
+  city_tool = province_tool = tool_price = placement_cost = 0;
+  placement_flags = province_drag_mode = 0;
   city_province_offset = 0;
 }

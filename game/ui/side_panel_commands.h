@@ -27,11 +27,10 @@ extern int32_t minimap_height;
 extern int32_t highlighted_build_button;  // the build button drawn lit
 extern int32_t city_tool;                 // the city build tool, 0 none
 extern int32_t province_tool;             // the province build tool, 0 none
-extern int32_t drag_mode;                 // the drag tool in use, 0 none
+extern uint8_t placement_flags;           // DragMode of the city tool: the flag bits a placed cell gets, 0 none
+extern uint8_t province_drag_mode;        // the same for the province tool
 extern int32_t tool_price;                // price of the chosen tool
 extern int32_t placement_cost;            // cost of the placement under way
-extern uint8_t placement_failed;          // 1 or 2: the last placement was refused (pointer shapes 20, 19)
-extern uint8_t placement_flags;           // DragMode of the city tool: the flag bits a placed cell gets, 0 none
 extern int32_t city_province_offset;      // province-map byte offset of the city's own cell (region loader)
 
 void enter_view_mode();            // the main loop and the view switches: geometry, panels, minimap

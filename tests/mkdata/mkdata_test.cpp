@@ -506,8 +506,10 @@ TEST_F(MkdataTest, OtherLayoutsHoldTheSameFiles) {
     const char* layout;
     const char* text_file;  // where Q7.ENG must open for the layout to be recognised
     const char* sheet_dir;  // the sheets' kind folder
+    const char* film_dir;   // the films' kind folder
   };
-  for (const Case& c : {Case{"dos", "HD/Q7.ENG", "PL8"}, Case{"win95", "Q7WIN95/HD/Q7.ENG", "Q7WIN95/PL8"}}) {
+  for (const Case& c : {Case{"dos", "HD/Q7.ENG", "PL8", "SMK"},
+                        Case{"win95", "Q7WIN95/HD/Q7.ENG", "Q7WIN95/PL8", "Q7WIN95/SMK"}}) {
     SCOPED_TRACE(c.layout);
     fs::path out = scratch_ / c.layout;
     std::string err;
@@ -515,6 +517,7 @@ TEST_F(MkdataTest, OtherLayoutsHoldTheSameFiles) {
         << err;
     EXPECT_TRUE(fs::is_regular_file(out / c.text_file));
     EXPECT_TRUE(fs::is_regular_file(out / c.sheet_dir / "CITYFIXT.PL8"));
+    EXPECT_TRUE(fs::is_regular_file(out / c.film_dir / "INTRO.SMK"));
     std::map<std::string, Bytes> by_name;
     for (auto& [rel, bytes] : folder_files(out)) by_name[fs::path(rel).filename().string()] = bytes;
     EXPECT_EQ(by_name.size(), plain.size());

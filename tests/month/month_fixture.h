@@ -25,7 +25,8 @@ inline void set_land(int x0, int y0, int side, int8_t land) {
 }
 
 // A month-end test starts from a ground-covered map with the month counters off their zero,
-// so that the every-third and every-fourth month work stays out of the way unless asked for.
+// so that the every-third and every-fourth month work stays out of the way unless asked for,
+// and with a new province's plebs and public jobs, so that no accident of neglect strikes.
 class MonthTest : public MapTest {
  protected:
   void SetUp() override;

@@ -17,6 +17,8 @@
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
 #include "game/sim/finance.h"
+#include "game/sim/growth.h"
+#include "game/sim/ratings.h"
 #include "game/view/overlays.h"
 #include "game/view/view_core.h"
 #include "host/asset_view.h"
@@ -41,9 +43,14 @@ TEST_F(MonthlyPlan, TheMonthEndRunsInsideTheCallOfStep214) {
   run_steps(214);
   EXPECT_EQ(plan_step, 214);
   EXPECT_EQ(month, 0);
-  reset_call_log();
   game_mode = 4;
   view_full_redraw = 0;
+  tax_rate = 5;
+  treasury = 1000;
+  governor_salary = 5;
+  pleb_welfare = 7;
+  population_growth_points = 0;
+  const int32_t peace_before = peace_points;
   city_tick();
   EXPECT_EQ(plan_step, 0);
   EXPECT_EQ(month, 1);
@@ -52,20 +59,44 @@ TEST_F(MonthlyPlan, TheMonthEndRunsInsideTheCallOfStep214) {
   EXPECT_EQ(month_cycle3, 2);
   EXPECT_EQ(game_mode, 0);
   EXPECT_EQ(view_full_redraw, 1);
-  const std::vector<std::string> expected = {
-      "update_population_growth", "update_industry_growth", "update_insurrection", "update_ratings",
-      "roll_crime",               "update_plebs_supply",    "pay_pleb_welfare",    "assign_plebs_to_jobs",
-      "update_legion_manpower",   "pay_governor_salary",    "schedule_invasions",  "expand_empire",
-      "check_treasury_deficit"};
-  EXPECT_EQ(logged_names(), expected);
+  // Growth and insurrection: an empty city counts as fully employed, tax 5 adds 4 points.
+  EXPECT_EQ(population_growth_points, 4);
+  EXPECT_EQ(insurrection_points, -6);
+  EXPECT_EQ(peace_points, peace_before + 2);  // the ratings
+  // The plebs grow from 40 to 42 before they are shared: 20 build, 12 + 4 + 4 serve, 2 idle.
+  EXPECT_EQ(plebs, 42);
+  EXPECT_EQ(job_slots.slot[Job::IDLE], 2);
+  // Welfare and salary leave the treasury; the salary goes into the savings.
+  EXPECT_EQ(treasury, 1000 - 7 - 5);
+  EXPECT_EQ(personal_savings, 5);
+  EXPECT_EQ(running_costs_to_date, 12);
+  EXPECT_EQ(deficit_countdown, 0);
+}
+
+TEST_F(MonthlyPlan, TheDebtIsCheckedAfterTheMonthsPayments) {
+  plan_step = 214;
+  treasury = 10;
+  governor_salary = 5;
+  pleb_welfare = 7;
+  reset_call_log();
+  city_tick();
+  EXPECT_EQ(treasury, -2);
+  EXPECT_EQ(deficit_countdown, 24);
+  ASSERT_GE(call_log_count, 1);
+  EXPECT_EQ(count_logged_calls("push_message"), 1);
+  EXPECT_EQ(call_log[call_log_count - 1].a, 0x62);  // "No Denarii!"
 }
 
 TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   minimap_redraw_count = 0;
-  run_steps(202);
-  EXPECT_EQ(count_logged_calls("publish_census"), 0);
+  run_steps(100);
+  city_cell(30, 30) = house_cell(5);  // 12 people, placed after the houses evolved
+  run_steps(102);
+  EXPECT_EQ(population, 0);
+  EXPECT_EQ(population_tax_months, 0);
   run_steps(1);
-  EXPECT_EQ(count_logged_calls("publish_census"), 1);
+  EXPECT_EQ(population, 12);  // the census publishes at step 202
+  EXPECT_EQ(population_tax_months, 1);
   EXPECT_EQ(count_logged_calls("tick_exit_trade"), 0);
   run_steps(1);
   EXPECT_EQ(count_logged_calls("tick_exit_trade"), 1);
@@ -78,6 +109,23 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   EXPECT_EQ(overlay_map[7 * 80 + 5], 141);
   EXPECT_EQ(minimap_redraw_count, 1);
   EXPECT_EQ(plan_step, 212);
+}
+
+TEST_F(MonthlyPlan, TheForumsCensusLeavesTheMonthsPublishingToRun) {
+  city_cell(30, 30) = house_cell(5);
+  for (int32_t step : {150, 194, 197, 201, 202, 203}) {
+    reset_statistics();
+    plan_step = step;
+    take_census();
+    EXPECT_EQ(population, 12) << step;
+    EXPECT_EQ(plan_step, step >= 194 && step <= 201 ? 202 : step) << step;
+    EXPECT_EQ(population_tax_months, 0) << step;  // the forum's count accrues no taxes
+  }
+  plan_step = 197;
+  take_census();
+  city_tick();  // the month's own publishing still comes
+  EXPECT_EQ(population_tax_months, 1);
+  EXPECT_EQ(plan_step, 203);
 }
 
 TEST_F(MonthlyPlan, TheMonthlyOverlayKeepsItsColoursOutsideTheCityView) {
@@ -115,46 +163,58 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   history_record_count = 7;
   year = -50;
   month = 11;
-  population = 1200;
-  treasury = 3000;
-  population_tax_income = 40;
-  industry_tax_income = 7;
+  treasury = -3000;
+  pleb_welfare = 0;
+  annual_tribute = 100;
+  population_tax_accrued = 48000;  // 40 a year over twelve censuses
+  population_tax_months = 11;      // the twelfth comes at step 202
+  industry_tax_accrued = 8400;     // 7 a year
+  industry_tax_months = 11;
   last_year_population = 900;
   last_year_funds = 2500;
-  plan_step = 214;
+  run_steps(100);
+  city_cell(30, 30) = house_cell(19);  // 54 people, placed after the houses evolved
+  run_steps(114);
+  const int32_t income = 48000 / 12 / 100;  // no taxpayers without forum access
   reset_call_log();
   city_tick();
   EXPECT_EQ(year, -49);
   EXPECT_EQ(month, 0);
   EXPECT_EQ(years_played, 1);
   EXPECT_EQ(years_in_province, 1);
+  // The taxes come in and the tribute goes out before the Emperor reviews the tribute.
+  EXPECT_EQ(population_tax_income, income);
+  EXPECT_EQ(industry_tax_income, 7);
+  EXPECT_EQ(tribute_paid, 100);
+  EXPECT_EQ(previous_tribute, 100);
+  const int32_t funds = -3000 + income + 7 - 100;
+  EXPECT_EQ(treasury, funds);
   EXPECT_EQ(history_entry.year, -49);
-  EXPECT_EQ(history_entry.population, 1200);
-  EXPECT_EQ(history_entry.treasury, 3000);
-  EXPECT_EQ(history_entry.population_tax, 40);
+  EXPECT_EQ(history_entry.population, 54);
+  EXPECT_EQ(history_entry.treasury, funds);
+  EXPECT_EQ(history_entry.population_tax, income);
   EXPECT_EQ(history_entry.industry_tax, 7);
   EXPECT_EQ(prior_year_population, 900);
   EXPECT_EQ(prior_year_funds, 2500);
-  EXPECT_EQ(last_year_population, 1200);
-  EXPECT_EQ(last_year_funds, 3000);
-  EXPECT_EQ(last_year_population_tax, 40);
+  EXPECT_EQ(last_year_population, 54);
+  EXPECT_EQ(last_year_funds, funds);
+  EXPECT_EQ(last_year_population_tax, income);
   EXPECT_EQ(last_year_industry_tax, 7);
+  EXPECT_EQ(deficit_countdown, 24);  // checked once, at the year end, not also at month 12
   // The year's record went into the last slot of the ring, which wraps to the first.
   const std::string history = read_file(user.file("history.dat"));
   ASSERT_EQ(history.size(), 4000u);
   HistoryRecord written;
   std::memcpy(&written, history.data() + 199 * 20, sizeof written);
   EXPECT_EQ(written.year, -49);
-  EXPECT_EQ(written.population, 1200);
-  EXPECT_EQ(written.treasury, 3000);
+  EXPECT_EQ(written.population, 54);
+  EXPECT_EQ(written.treasury, funds);
   EXPECT_EQ(written.industry_tax, 7);
   EXPECT_EQ(history_next_slot, 0);
   EXPECT_EQ(history_record_count, 8);
   const std::vector<std::string> names = logged_names();
-  const std::vector<std::string> tail(names.end() - 4, names.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"collect_yearly_taxes", "update_emperor_relations",
-                                            "check_treasury_deficit", "run_year_end_review"}));
-  EXPECT_EQ(count_logged_calls("check_treasury_deficit"), 1);  // not also at month 12
+  const std::vector<std::string> tail(names.end() - 2, names.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"push_message", "run_year_end_review"}));
 }
 
 TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {
@@ -174,6 +234,7 @@ TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {
     gift_reply_month = k.gift_month;
     gift_reply_letter = k.gift_letter;
     welcome_letter_sent = k.welcome_sent;
+    treasury = 1000;  // no debt letter
     reset_call_log();
     plan_step = 214;
     city_tick();
@@ -266,6 +327,7 @@ TEST_F(MonthlyPlan, AHouseRisesAMonthAtATimeUpToWhatItsServicesAllow) {
   for (const Case& k : cases) {
     reset_game_state();
     lay_ground();
+    reset_plebs_jobs();
     paint_city(k.picture, town, 16, 19);
     std::vector<int> levels;
     for (size_t m = 0; m < k.levels.size(); ++m) {
@@ -279,13 +341,15 @@ TEST_F(MonthlyPlan, AHouseRisesAMonthAtATimeUpToWhatItsServicesAllow) {
 
 TEST_F(MonthlyPlan, RunMonthEndIsTheChainAlone) {
   month = 6;
+  treasury = -100;
+  population_growth_points = 5;
   reset_call_log();
   run_month_end();
   EXPECT_EQ(month, 6);
-  EXPECT_EQ(count_logged_calls("update_ratings"), 1);
-  EXPECT_EQ(count_logged_calls("check_treasury_deficit"), 0);
-  EXPECT_EQ(count_logged_calls("update_population_growth"), 0);
-  EXPECT_EQ(count_logged_calls("push_message"), 1);
+  EXPECT_EQ(peace_points, 2);                // the ratings ran
+  EXPECT_EQ(deficit_countdown, 0);           // the debt is not checked
+  EXPECT_EQ(population_growth_points, 5);    // nor the growth moved
+  EXPECT_EQ(count_logged_calls("push_message"), 1);  // the welcome letter
 }
 
 }  // namespace

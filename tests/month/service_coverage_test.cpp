@@ -130,9 +130,9 @@ TEST_F(ServiceCoverage, AFountainWorksAsReliablyAsTheWaterService) {
     lay_ground();
     lay_piped_fountain();
     if (!k.piped) city_cell(20, 20).access = 0;
-    water_service_level = k.service;
     std::string seen;
     for (int m = 0; m < 6; ++m) {
+      water_service_level = k.service;  // the census publishes its own at the month's step 202
       run_month();
       seen += fountain_works() ? 'W' : '.';
       // A working fountain supplies water within 6 of its cell through the month.
@@ -165,9 +165,9 @@ TEST_F(ServiceCoverage, BathsNeedThePipeForTheirReachAndWater) {
 
 TEST_F(ServiceCoverage, RecomputingDrawsNoExtraWater) {
   lay_piped_fountain();
-  water_service_level = 8;
   std::string seen;
   for (int m = 0; m < 4; ++m) {
+    water_service_level = 8;  // the census publishes its own at the month's step 202
     // The forum, a tile query and an overlay recompute the maps before, inside and after the
     // month's own water pass; the plan then repeats its coverage steps.
     const int32_t start = months_played;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +50,69 @@ TEST(Simrun, TwoYearsOfTheTownRepeatExactly) {
   EXPECT_EQ(lines, 1 + 1 + 24);
 }
 
+// The month lines of a run (every line after the first), split into their "name value" pairs.
+std::vector<std::map<std::string, std::string>> month_lines(const std::string& out) {
+  std::vector<std::map<std::string, std::string>> lines;
+  std::istringstream text(out);
+  std::string line;
+  std::getline(text, line);  // the run's own line
+  while (std::getline(text, line)) {
+    std::istringstream words(line);
+    std::map<std::string, std::string> fields;
+    std::string name, value;
+    while (words >> name >> value) fields[name] = value;
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+int32_t changes(const std::vector<std::map<std::string, std::string>>& lines, const std::string& field) {
+  int32_t n = 0;
+  for (size_t i = 1; i < lines.size(); ++i) n += lines[i].at(field) != lines[i - 1].at(field);
+  return n;
+}
+
+TEST(Simrun, TheTownLivesMonthByMonth) {
+  const SimrunOutput run = simrun("--city town --seed 7 --months 24");
+  ASSERT_EQ(run.status, 0);
+  const auto lines = month_lines(run.out);
+  ASSERT_EQ(lines.size(), 25u);
+  // Salary and welfare leave the treasury every month; houses rise and fall with their services.
+  EXPECT_EQ(changes(lines, "treasury"), 24);
+  EXPECT_GE(changes(lines, "population"), 18);
+  EXPECT_GE(changes(lines, "levels"), 18);
+  EXPECT_GE(changes(lines, "ratings"), 4);
+  EXPECT_EQ(lines.front().at("population"), "0");  // the census, not the driver, counts the people
+  EXPECT_NE(lines[1].at("population"), "0");
+  EXPECT_EQ(lines[1].at("messages"), "104");  // "Good Going!" at 200 people
+  for (const auto& line : lines) EXPECT_EQ(line.at("mode"), "0");
+}
+
+TEST(Simrun, TheDenseCitysBusinessesProduce) {
+  const auto lines = month_lines(simrun("--city dense --seed 7 --months 24").out);
+  ASSERT_EQ(lines.size(), 25u);
+  int32_t best = 0;
+  for (const auto& line : lines) best = std::max(best, std::stoi(line.at("output")));
+  EXPECT_GT(best, 0);
+}
+
+TEST(Simrun, ATownInDebtIsWarnedAndDismissed) {
+  const SimrunOutput run = simrun("--city debt --seed 7 --months 36");
+  ASSERT_EQ(run.status, 0);
+  const auto lines = month_lines(run.out);
+  ASSERT_EQ(lines.size(), 1u + 25u) << "the run stops at the 25th month end";
+  EXPECT_EQ(lines[0].at("treasury"), "-5000");
+  auto posted = [&lines](size_t month_end, const char* kind) {
+    const std::string list = "," + lines[month_end].at("messages") + ",";
+    return list.find(std::string(",") + kind + ",") != std::string::npos;
+  };
+  EXPECT_TRUE(posted(1, "98"));   // "No Denarii!"
+  EXPECT_TRUE(posted(13, "99"));  // "Stern Warning"
+  for (size_t m = 2; m < lines.size(); ++m) EXPECT_FALSE(posted(m, "98")) << m;
+  for (size_t m = 0; m + 1 < lines.size(); ++m) EXPECT_EQ(lines[m].at("mode"), "0") << m;
+  EXPECT_EQ(lines.back().at("mode"), "1");  // dismissed
+}
+
 TEST(Simrun, TheSeedAndTheCityChangeTheDigest) {
   const SimrunOutput seven = simrun("--city town --seed 7 --months 6");
   const SimrunOutput eight = simrun("--city town --seed 8 --months 6");
@@ -56,7 +123,7 @@ TEST(Simrun, TheSeedAndTheCityChangeTheDigest) {
 }
 
 TEST(Simrun, BadOptionsAreRefused) {
-  for (const char* args : {"--months", "--months -3", "--seed 99999999999", "--city rome", "--speed 4"}) {
+  for (const char* args : {"--months", "--months -3", "--seed 99999999999", "--city rome", "--speed 4", "--city"}) {
     const SimrunOutput r = simrun(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out, "") << args;

@@ -82,7 +82,8 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
   EXPECT_EQ(month, 0);
-  EXPECT_EQ(treasury, 20000);  // skill 0, no promotions
+  // Skill 0, no promotions: 20,000, less the first month end's salary (3) and pleb welfare (7).
+  EXPECT_EQ(treasury, 20000 - 3 - 7);
   EXPECT_EQ(tax_rate, 5);
   EXPECT_EQ(game_mode, 0);
   // A window close unwinds the game: the settings are saved and the sheets freed on the way.
@@ -139,7 +140,7 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
     EXPECT_EQ(year, c.next_year) << c.month;
     EXPECT_EQ(month, 0);
     EXPECT_EQ(imperial_tax_countdown, 0);
-    EXPECT_EQ(treasury, 15000 - 500 * 2);
+    EXPECT_EQ(treasury, 15000 - 500 * 2 - 7);  // less the first month end's pleb welfare
     EXPECT_EQ(game_mode, 0);  // the province's month-end chain starts it playing
     EXPECT_EQ(count_logged_calls("run_start_menu"), 0);
   }
@@ -227,7 +228,8 @@ TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
     EXPECT_EQ(run.result, NORMAL_END);
     EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
     EXPECT_EQ(year, c.set_up ? -300 : -123) << int(c.loaded) << " " << c.tutorial;
-    EXPECT_EQ(treasury, c.set_up ? 20000 : 777) << int(c.loaded) << " " << c.tutorial;
+    // A new career starts from 20,000, less the first month end's salary (3) and welfare (7).
+    EXPECT_EQ(treasury, c.set_up ? 20000 - 3 - 7 : 777) << int(c.loaded) << " " << c.tutorial;
   }
 }
 

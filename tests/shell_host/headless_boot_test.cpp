@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "game/services.h"
 #include "host/engine.h"
+#include "tests/support/city_river.h"
 #include "tests/support/host_harness.h"
 
 namespace {
@@ -93,6 +94,13 @@ TEST(HeadlessBootTest, ReachesTheCityViewAndRepeatsFrameForFrame) {
   const BootRun first = boot(folder, 12, shot ? shot : "");
   EXPECT_EQ(first.result, 1);  // the window close is a normal end
   ASSERT_EQ(first.hashes.size(), 12u);
+  // The new province's city: mixed ground and a river from row 0 to another edge.
+  bool all_ground = false;
+  EXPECT_GE(distinct_ground_codes(&all_ground), 12);
+  EXPECT_TRUE(all_ground);
+  const CityRiver river = read_city_river();
+  EXPECT_EQ(river.fault, "");
+  EXPECT_GT(river.cells.size(), 1u);
   const BootRun second = boot(folder, 12);
   EXPECT_EQ(second.result, 1);
   EXPECT_EQ(second.hashes, first.hashes);

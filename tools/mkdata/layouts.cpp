@@ -22,8 +22,10 @@ std::string upper(std::string s) {
   return s;
 }
 
-bool is_sheet(const std::string& name) {
-  return name.size() > 4 && upper(name.substr(name.size() - 4)) == ".PL8";
+// The kind folder of a file: sheets in PL8, films in SMK, the rest in HD.
+const char* installation_folder(const std::string& name) {
+  const std::string ext = name.size() > 4 ? upper(name.substr(name.size() - 4)) : "";
+  return ext == ".PL8" ? "PL8" : ext == ".SMK" ? "SMK" : "HD";
 }
 
 bool write_file(const fs::path& path, const Bytes& data, std::string& error) {
@@ -47,10 +49,10 @@ bool write_text(const fs::path& path, const std::string& text, std::string& erro
   return write_file(path, Bytes(text.begin(), text.end()), error);
 }
 
-// An installation: data files in base/HD, sprite sheets in the kind folder base/PL8.
+// An installation: data files in base/HD, sprite sheets and films in their kind folders.
 bool write_installation(const FileSet& files, const fs::path& base, std::string& error) {
   for (const OutFile& f : files) {
-    fs::path dir = base / (is_sheet(f.name) ? "PL8" : "HD");
+    fs::path dir = base / installation_folder(f.name);
     if (!write_file(dir / upper(f.name), f.data, error)) return false;
   }
   return true;

@@ -8,8 +8,8 @@
 
 namespace mkdata {
 
-// PLAIN: every file in the folder. DOS: an HD folder plus a PL8 kind folder, upper-case
-// names. WIN95: the same under Q7WIN95. OBJECT_MAP: an asset pack (Q7PACK.IDX, OBJECTS)
+// PLAIN: every file in the folder. DOS: an HD folder plus the PL8 and SMK kind folders,
+// upper-case names. WIN95: the same under Q7WIN95. OBJECT_MAP: an asset pack (Q7PACK.IDX, OBJECTS)
 // activated for the profile "en" into ACTIVE-en, which is then the game-data folder.
 enum class Layout { PLAIN, DOS, WIN95, OBJECT_MAP };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/mkdata/films.h"
 #include "tools/mkdata/fonts.h"
 #include "tools/mkdata/layouts.h"
 #include "tools/mkdata/maps.h"
@@ -18,7 +19,7 @@ constexpr const char* USAGE =
     "usage: mkdata [--layout plain|dos|win95|objectmap] [--font-dir DIR] OUT\n"
     "Writes a synthetic game-data folder into OUT (created when missing).\n"
     "  plain      every file in OUT (the default)\n"
-    "  dos        OUT/HD and the sheet folder OUT/PL8, upper-case names\n"
+    "  dos        OUT/HD and the kind folders OUT/PL8 and OUT/SMK, upper-case names\n"
     "  win95      the same under OUT/Q7WIN95\n"
     "  objectmap  an asset pack in OUT, activated into OUT/ACTIVE-en (the game-data folder)\n";
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   mkdata::make_texts(files);
   mkdata::make_sounds(files);
   mkdata::make_music(files);
+  if (!mkdata::make_films(files, error)) return fail(error);
   if (!mkdata::write_layout(files, layout, out_dir, error)) return fail(error);
   return 0;
 }

@@ -4,21 +4,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "game/call_log.h"
+#include "game/game_main.h"
 #include "game/random.h"
+#include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/finance.h"
+#include "game/sim/growth.h"
 #include "game/sim/land_value.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
+#include "game/sim/ratings.h"
 #include "tools/simrun/sample_city.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: simrun [--city town|dense] [--seed N] [--months N | --steps N]\n"
-    "  runs the city's monthly plan headless and prints one digest line per month\n";
+    "usage: simrun [--city town|dense|debt] [--seed N] [--months N | --steps N]\n"
+    "  runs the city's monthly plan headless and prints one digest line per month;\n"
+    "  debt is the town at -5000 denarii; a run stops when the province ends (mode 1..3)\n";
+
+constexpr int32_t DEBT = -5000;
+
+// The message kinds posted since the last month line, read from the message stand-in's log.
+std::string posted;
+
+void note_messages() {
+  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
+    if (std::strcmp(call_log[i].name, "push_message") != 0) continue;
+    if (!posted.empty()) posted += ',';
+    posted += std::to_string(call_log[i].a);
+  }
+  reset_call_log();
+}
 
 uint64_t fnv(uint64_t h, const void* data, size_t n) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -38,7 +60,7 @@ uint64_t state_digest() {
 }
 
 void print_month() {
-  int32_t houses = 0, levels = 0, water = 0, forum = 0, security = 0, market = 0, people = 0;
+  int32_t houses = 0, levels = 0, water = 0, forum = 0, security = 0, market = 0, people = 0, output = 0;
   for (const WalkerRecord& w : walkers) people += w.in_use;
   for (const CityCell& c : city_map) {
     forum += (c.access & 0x0c) ? 1 : 0;
@@ -49,11 +71,17 @@ void print_month() {
       levels += c.code - CityCode::HOUSE_FIRST;
     }
     water += c.amenities & AmenityBit::WATER_SUPPLY ? 1 : 0;
+    if (c.code == CityCode::BUSINESS && c.part == 0) output += (c.state >> 4) & 7;
   }
   std::printf("year %" PRId32 " month %" PRId32 " houses %" PRId32 " levels %" PRId32 " watered %" PRId32
               " walkers %" PRId32 " forum %" PRId32 " security %" PRId32 " market %" PRId32
-              " population %" PRId32 " digest %016" PRIx64 "\n",
-              year, month, houses, levels, water, people, forum, security, market, population, state_digest());
+              " population %" PRId32 " treasury %" PRId32 " taxes %" PRId32 "/%" PRId32 " plebs %" PRId32
+              " employment %" PRId32 " ratings %" PRId32 "/%" PRId32 "/%" PRId32 "/%" PRId32 " output %" PRId32
+              " messages %s mode %" PRId32 " digest %016" PRIx64 "\n",
+              year, month, houses, levels, water, people, forum, security, market, population, treasury,
+              population_tax_income, industry_tax_income, plebs, employment, culture_rating, prosperity_rating,
+              empire_rating, peace_rating, output, posted.empty() ? "-" : posted.c_str(), game_mode, state_digest());
+  posted.clear();
 }
 
 // A whole non-negative decimal that fits 32 bits, or -1.
@@ -86,8 +114,8 @@ int main(int argc, char** argv) {
     ++i;
     if (arg == "--city") {
       city = value;
-      if (city != "town" && city != "dense") {
-        std::fprintf(stderr, "simrun: unknown city '%s' (town or dense)\n", value);
+      if (city != "town" && city != "dense" && city != "debt") {
+        std::fprintf(stderr, "simrun: unknown city '%s' (town, dense or debt)\n", value);
         return 2;
       }
       continue;
@@ -109,13 +137,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (city == "dense") sample_city::build_dense_city(uint32_t(seed));
-  else sample_city::build_town(uint32_t(seed));
+  if (city == "dense") {
+    sample_city::build_dense_city(uint32_t(seed));
+  } else {
+    sample_city::build_town(uint32_t(seed));
+    if (city == "debt") treasury = DEBT;
+  }
   std::printf("city %.*s seed %" PRId64 " steps %" PRId64 "\n", int(city.size()), city.data(), seed, steps);
+  reset_call_log();
   print_month();
   for (int64_t s = 0; s < steps; ++s) {
     sample_city::step();
-    if (plan_step == 0) print_month();
+    note_messages();
+    // A dismissal, the end of the career or a promotion ends the province: the run stops there.
+    if (plan_step == 0 || game_mode != 0) print_month();
+    if (game_mode != 0) break;
   }
   return 0;
 }

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The cities simrun and the city-month benchmark run headless: a hand-drawn town and a dense 80x80 city generated from a seed.
+// The cities simrun and the city-month benchmark run headless: a hand-drawn town and a dense
+// 80x80 city generated from a seed, each a new city-only career.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "game/game_main.h"
 #include "game/game_state.h"
 #include "game/random.h"
+#include "game/settings_files.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/finance.h"
 #include "game/sim/growth.h"
 #include "game/sim/map_codes.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/network_tracer.h"
+#include "game/sim/ratings.h"
 #include "game/sim/walkers.h"
 
 namespace sample_city {
@@ -42,17 +47,27 @@ inline void put_flagged(int32_t x, int32_t y, uint8_t code, uint8_t flags, uint8
   c.state = state;
 }
 
-// Grass everywhere and the figures the census and growth would publish for a town of this size.
-inline void start_city(uint32_t seed, int32_t people) {
+// The promotion, when one is offered, is taken, and a career at its top goes on: a headless run
+// answers without a frame.
+inline void take_promotion(int32_t) { accept_promotion(); }
+inline int32_t go_on() { return 1; }
+
+// Grass everywhere and a new city-only career at the lowest skill: the province-start figures the
+// game itself uses, a new province's plebs and public jobs; the census publishes the rest.
+inline void start_city(uint32_t seed) {
   reset_game_state();
   random_state = (seed & 0x7fffffff) ? (seed & 0x7fffffff) : RANDOM_SEED;
   for (CityCell& c : city_map) c.code = CityCode::GROUND_FIRST;
   year = 100;
-  population = people;
-  water_service_level = 12;
-  hospital_cover = 50;
-  library_cover = 30;
-  population_growth = 2;
+  settings.skill_level = 0;
+  settings.city_only_mode = 1;
+  province_difficulty = 2 * settings.skill_level + 1;  // a city-only posting's difficulty
+  reset_emperor_relations();
+  governor_salary = start_salary;
+  set_province_start_figures();
+  reset_plebs_jobs();
+  reset_statistics();
+  promotion_screens = {take_promotion, go_on};
 }
 
 inline void trace_reservoirs() {
@@ -82,7 +97,7 @@ constexpr std::string_view TOWN[] = {
 };
 
 inline void build_town(uint32_t seed) {
-  start_city(seed, 800);
+  start_city(seed);
   constexpr int32_t X0 = 20, Y0 = 20;
   constexpr int32_t ROWS = int32_t(sizeof(TOWN) / sizeof(TOWN[0]));
   for (int32_t r = 0; r < ROWS; ++r) {
@@ -127,9 +142,13 @@ struct Dice {
 };
 
 // Every cell in use: a river down the west edge with reservoirs beside it, a street grid of
-// 4x4 blocks, and in each block houses of mixed levels or a group of services.
+// 4x4 blocks, and in each block houses of mixed levels or a group of services. A city this size
+// keeps plebs enough for its public jobs, and the welfare that holds them there.
 inline void build_dense_city(uint32_t seed) {
-  start_city(seed, 12000);
+  start_city(seed);
+  plebs = 3000;
+  pleb_welfare = 430;
+  for (int32_t job : {Job::FIRE, Job::ROADS, Job::WATER}) job_slots.slot[job] = 900;
   Dice dice{seed * 2654435761u + 1};
   for (int32_t y = 0; y < CITY_SIZE; ++y) {
     put_flagged(0, y, CityCode::RIVER_FIRST, CityFlag::RIVER);
