@@ -8,15 +8,12 @@
 #include "game/sound/sound_control.h"
 
 void load_settings() {
-  const uint8_t kept[2] = {settings.reserved0[0], settings.reserved0[1]};
   svc_list_user_files("*.sav");
   const char* first = file_list_count > 0 ? file_list[0] : DEFAULT_SAVE_NAME;
   std::memcpy(save_file_name, first, std::strlen(first) + 1);  // a listed name is shorter than its slot
   file_list_top = 0;
-  reset_settings();
+  reset_settings();  // bytes 0 and 1 stay the running game's, over the file too
   select_language_files(settings.text_language);
-  settings.reserved0[0] = kept[0];
-  settings.reserved0[1] = kept[1];
   uint8_t image[SETTINGS_FILE_BYTES];
   const int32_t count = svc_read_user_file(SETTINGS_FILE_NAME, image, sizeof image, 0);
   // A missing or short file leaves the defaults, and the sound keeps the volumes it has.

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "game/screens/message_ring.h"
 #include "game/services.h"
 
 // The globals as a load would leave them: the registry's address ranges merged into regions,
@@ -226,7 +227,12 @@ bool save_game_file(const char* name) {
 }
 
 bool load_game_file(const char* name) {
-  return savestate_load(name, save_registry, SAVE_REGISTRY_ENTRIES, battle_soldiers, missiles, validate_saved_state);
+  if (!savestate_load(name, save_registry, SAVE_REGISTRY_ENTRIES, battle_soldiers, missiles, validate_saved_state)) {
+    return false;
+  }
+  // No message survives a load; a refused one keeps them waiting.
+  reset_message_ring();
+  return true;
 }
 
 int32_t lookup_table5(const int32_t* table, int32_t row, int32_t column) { return table[row * 5 + column]; }

@@ -70,7 +70,8 @@ bool savestate_save(const char* name, const SaveRegistryEntry* registry, int32_t
 bool savestate_load(const char* name, const SaveRegistryEntry* registry, int32_t count, const BattleSoldier* soldiers,
                     const Missile* missiles, SaveValidator validate = nullptr);
 
-// The game's save and load: its registry, tables and checks. The file dialogs and the year end.
+// The game's save and load: its registry, tables and checks; a load also empties the message
+// ring. The file dialogs and the year end.
 bool save_game_file(const char* name);
 bool load_game_file(const char* name);
 

@@ -16,7 +16,6 @@
 #include "game/gfx/panels.h"
 #include "game/gfx/refresh_grid.h"
 #include "game/gfx/text_draw.h"
-#include "game/screens/message_ring.h"
 #include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/settings_files.h"
@@ -66,11 +65,11 @@ void start_name_editor() {
   edit_begin(save_file_name, NAME_CHARACTERS, NAME_WIDTH, EDIT_FILE_NAME);
 }
 
-// Text k of the dialogs' messages in the message line; -1 only clears it.
+// Text k of the dialogs' messages in the message line, over whatever it showed before.
 void show_file_message(int32_t k) {
   fill_plain_tiles(MESSAGE_X, MESSAGE_Y, 21, 1);
   fill_plain_tiles(MESSAGE_X, MESSAGE_Y + 8, 21, 1);
-  if (k >= 0) draw_text_key(FILE_MESSAGES, k, MESSAGE_TEXT_X, MESSAGE_TEXT_Y, main_font, DARK);
+  draw_text_key(FILE_MESSAGES, k, MESSAGE_TEXT_X, MESSAGE_TEXT_Y, main_font, DARK);
   mark_refresh_rect(56, 356, 23, 3, 1);
 }
 
@@ -115,8 +114,8 @@ void take_over_loaded_game() {
   cursor_footprint = 0;
   city_tool = 0;
   placement_flags = 0;
-  if (city_orientation > 7) city_orientation = 0;
-  if (province_orientation > 7) province_orientation = 0;
+  if (city_orientation < 0 || city_orientation > 7) city_orientation = 0;
+  if (province_orientation < 0 || province_orientation > 7) province_orientation = 0;
   restore_music_mood();
   if (province_has_warehouse()) settings.city_only_mode = 0;
   wait_buttons_released();
@@ -190,8 +189,6 @@ void run_load_dialog() {
       show_file_message(CANNOT_LOAD);
       continue;
     }
-    // Only once the game is in: a refused load keeps the messages waiting.
-    reset_message_ring();
     take_over_loaded_game();
     break;
   }

@@ -93,7 +93,7 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   ASSERT_EQ(first.user_files.at("pellax2.inf").size(), sizeof saved);
   std::memcpy(&saved, first.user_files.at("pellax2.inf").data(), sizeof saved);
   EXPECT_EQ(saved.settings_version, 2005);
-  EXPECT_EQ(saved.game_speed, 100);
+  EXPECT_EQ(int32_t(saved.game_speed), 100);
   EXPECT_STREQ(saved.governor_name, "Tarvinus                ");
   EXPECT_EQ(first.user_files.at("history.dat"), std::string(4000, '\0'));
   EXPECT_EQ(figure_sheet.data, nullptr);

@@ -52,10 +52,10 @@ TEST_F(SettingsFiles, DefaultsLeaveTheReservedBytesAlone) {
   EXPECT_EQ(settings.reserved0[2], 0xEE);
   EXPECT_EQ(settings.reserved51, 0xEE);
   EXPECT_EQ(settings.speech_enabled, 1);
-  EXPECT_EQ(settings.game_speed, 100);
-  EXPECT_EQ(settings.scroll_speed, 100);
-  EXPECT_EQ(settings.sound_volume, 100);
-  EXPECT_EQ(settings.music_volume, 100);
+  EXPECT_EQ(int32_t(settings.game_speed), 100);
+  EXPECT_EQ(int32_t(settings.scroll_speed), 100);
+  EXPECT_EQ(int32_t(settings.sound_volume), 100);
+  EXPECT_EQ(int32_t(settings.music_volume), 100);
   EXPECT_EQ(settings.settings_version, 2005);
   EXPECT_EQ(settings.game_paused, 0);
   EXPECT_EQ(std::string(settings.governor_name, 25), std::string("Tarvinus") + std::string(16, ' ') + '\0');
@@ -67,7 +67,7 @@ TEST_F(SettingsFiles, DefaultsLeaveTheReservedBytesAlone) {
   EXPECT_EQ(settings.annual_report_enabled, 1);
   EXPECT_EQ(settings.ambient_sounds_enabled, 1);
   EXPECT_EQ(settings.year_end_autosave_enabled, 1);
-  EXPECT_EQ(settings.effect_channel_count, 4);
+  EXPECT_EQ(int32_t(settings.effect_channel_count), 4);
 }
 
 TEST_F(SettingsFiles, LanguageFileNames) {
@@ -103,10 +103,10 @@ TEST_F(SettingsFiles, AFileOfThisVersionIsTakenButEveryStartOffersTheEasiestGame
   EXPECT_EQ(settings.reserved0[0], 1);  // the running game's bytes 0 and 1 stay
   EXPECT_EQ(settings.reserved0[1], 2);
   EXPECT_EQ(settings.reserved0[2], 7);
-  EXPECT_EQ(settings.game_speed, 40);
-  EXPECT_EQ(settings.music_volume, 0);
+  EXPECT_EQ(int32_t(settings.game_speed), 40);
+  EXPECT_EQ(int32_t(settings.music_volume), 0);
   EXPECT_EQ(settings.sound_enabled, 0);
-  EXPECT_EQ(settings.effect_channel_count, 2);
+  EXPECT_EQ(int32_t(settings.effect_channel_count), 2);
   EXPECT_STREQ(settings.governor_name, "Marcus Aurelius         ");
   EXPECT_EQ(settings.skill_level, 0);
   EXPECT_EQ(settings.city_only_mode, 1);
@@ -122,7 +122,7 @@ TEST_F(SettingsFiles, AnotherVersionOrAnotherSizeGivesTheDefaults) {
   old.text_language = 2;
   old.reserved51 = 6;
   ASSERT_TRUE(take(image_of(old)));
-  EXPECT_EQ(settings.game_speed, 100);
+  EXPECT_EQ(int32_t(settings.game_speed), 100);
   EXPECT_EQ(settings.settings_version, 2005);
   EXPECT_EQ(settings.reserved51, 6);  // as read: the defaults leave it
   EXPECT_STREQ(text_file_name, "q7.eng");
@@ -179,10 +179,10 @@ TEST_F(SettingsFiles, AFieldOutOfItsRangeTakesItsDefault) {
   edges.text_language = 4;
   edges.effect_channel_count = 1;
   ASSERT_TRUE(take(image_of(edges)));
-  EXPECT_EQ(settings.game_speed, 0);
-  EXPECT_EQ(settings.sound_volume, 100);
+  EXPECT_EQ(int32_t(settings.game_speed), 0);
+  EXPECT_EQ(int32_t(settings.sound_volume), 100);
   EXPECT_EQ(settings.text_language, 4);
-  EXPECT_EQ(settings.effect_channel_count, 1);
+  EXPECT_EQ(int32_t(settings.effect_channel_count), 1);
 }
 
 TEST_F(SettingsFiles, TheGovernorsNameAlwaysEndsInANul) {
@@ -201,7 +201,7 @@ TEST_F(SettingsFiles, LoadingAtStartReadsTheFileAndOffersTheFirstSavedGame) {
   file_list_top = 9;
   std::memset(&settings, 0, sizeof settings);
   load_settings();
-  EXPECT_EQ(settings.scroll_speed, 20);
+  EXPECT_EQ(int32_t(settings.scroll_speed), 20);
   EXPECT_STREQ(save_file_name, "ALPHA.SAV");
   EXPECT_EQ(file_list_top, 0);
 }
@@ -211,7 +211,7 @@ TEST_F(SettingsFiles, LoadingWithoutAFileOrWithAShortOneKeepsTheDefaults) {
     if (!contents.empty()) user.write("pellax2.inf", contents);
     std::memset(&settings, 0x44, sizeof settings);
     load_settings();
-    EXPECT_EQ(settings.game_speed, 100) << contents.size();
+    EXPECT_EQ(int32_t(settings.game_speed), 100) << contents.size();
     EXPECT_EQ(settings.reserved0[0], 0x44);
     EXPECT_STREQ(save_file_name, "pellax2.sav");
     EXPECT_STREQ(text_file_name, "q7.eng");
