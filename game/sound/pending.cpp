@@ -16,6 +16,11 @@ void raise_ambient_counter(int32_t record, int32_t value) {  // pending
   log_call("raise_ambient_counter", record, value);
 }
 void trigger_city_tile_sound(int32_t code) { log_call("trigger_city_tile_sound", code); }  // pending
+void trigger_death_sound(int32_t type) { log_call("trigger_death_sound", type); }  // pending
+void trigger_hit_sound(int32_t type) { log_call("trigger_hit_sound", type); }  // pending
+void trigger_missile_hit_sound(int32_t type) { log_call("trigger_missile_hit_sound", type); }  // pending
+void trigger_launch_sound(int32_t type) { log_call("trigger_launch_sound", type); }  // pending
+void trigger_advance_sound(int32_t type) { log_call("trigger_advance_sound", type); }  // pending
 
 #include "game/sound/music_control.h"
 
