@@ -16,8 +16,11 @@ void load_settings() {
   select_language_files(settings.text_language);
   uint8_t image[SETTINGS_FILE_BYTES];
   const int32_t count = svc_read_user_file(SETTINGS_FILE_NAME, image, sizeof image, 0);
-  // A missing or short file leaves the defaults, and the sound keeps the volumes it has.
-  if (!take_settings_file(image, count)) return;
+  const bool taken = take_settings_file(image, count);
+  // The sound's switches mirror the block in any case; a missing or short file leaves the
+  // defaults and the volumes the sound already has.
+  sync_sound_flags();
+  if (!taken) return;
   apply_sound_volume();
   apply_music_volume();
 }
