@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/history_file.h"
 #include "game/services.h"
+#include "host/audio/sound_flags.h"
 #include "tests/support/user_folder.h"
 
 namespace {
@@ -198,10 +199,13 @@ TEST_F(SettingsFiles, LoadingAtStartReadsTheFileAndOffersTheFirstSavedGame) {
   user.write("pellax2.inf", image_of(file));
   user.write("zeta.sav", std::string(3, 'z'));
   user.write("Alpha.SAV", std::string(3, 'a'));
+  file.speech_enabled = 0;
+  user.write("pellax2.inf", image_of(file));
   file_list_top = 9;
   std::memset(&settings, 0, sizeof settings);
   load_settings();
   EXPECT_EQ(int32_t(settings.scroll_speed), 20);
+  EXPECT_EQ(speech_enabled, 0);
   EXPECT_STREQ(save_file_name, "ALPHA.SAV");
   EXPECT_EQ(file_list_top, 0);
 }
@@ -210,11 +214,14 @@ TEST_F(SettingsFiles, LoadingWithoutAFileOrWithAShortOneKeepsTheDefaults) {
   for (const std::string& contents : {std::string(), std::string(63, '\x05')}) {
     if (!contents.empty()) user.write("pellax2.inf", contents);
     std::memset(&settings, 0x44, sizeof settings);
+    speech_enabled = 0;
     load_settings();
     EXPECT_EQ(int32_t(settings.game_speed), 100) << contents.size();
     EXPECT_EQ(settings.reserved0[0], 0x44);
     EXPECT_STREQ(save_file_name, "pellax2.sav");
     EXPECT_STREQ(text_file_name, "q7.eng");
+    EXPECT_EQ(speech_enabled, 1);  // the sound's switches follow the defaults too
+    EXPECT_EQ(::music_volume, 100);
   }
 }
 
