@@ -13,6 +13,7 @@
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
 #include "game/services.h"
+#include "game/ui/build_tools.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/file_dialogs.h"
 #include "game/ui/hot_regions.h"
@@ -159,4 +160,5 @@ void reset_modal_state() {
   reset_dialogs();
   reset_file_dialogs();
   reset_hot_regions();
+  reset_build_tools();
 }
