@@ -7,6 +7,7 @@
 #include "game/alarms.h"
 #include "game/data_loader.h"
 #include "game/services.h"
+#include "game/battle/invasions.h"
 #include "game/sim/building_placement.h"
 #include "game/sim/empire.h"
 #include "game/sim/map_codes.h"

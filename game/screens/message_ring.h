@@ -15,8 +15,8 @@ constexpr int32_t MESSAGE_SLOTS = 16;
 extern MessageSlot message_ring[MESSAGE_SLOTS];  // the first half is saved
 extern int32_t message_write_index;  // 0..15: the slot the next push writes (saved)
 extern int32_t message_read_index;   // 0..15: the slot the next pump reads (saved)
-extern uint8_t message_pending;      // set by every push, cleared by every pump
 extern uint8_t welcome_letter_sent;  // 1 once the welcome letter of this province went out (saved)
+extern uint8_t message_pending;      // set by every push, cleared by every pump: a message waits
 
 // Posts a message of a kind (a text group) with a value and a music mood (0 none); any subsystem.
 void push_message(int32_t kind, int32_t value, int32_t mood);

@@ -65,10 +65,4 @@ static_assert(sizeof(SettlementSite) == 3);
 constexpr int32_t SETTLEMENT_SITES = 4;
 extern SettlementSite settlement_sites[SETTLEMENT_SITES];
 
-// The exit on each edge: its cell and kind (0 land, 1 sea). Sides 0 north, 1 east, 2 south, 3 west.
-extern int32_t exit_x_north, exit_y_north, exit_kind_north;
-extern int32_t exit_x_east, exit_y_east, exit_kind_east;
-extern int32_t exit_x_south, exit_y_south, exit_kind_south;
-extern int32_t exit_x_west, exit_y_west, exit_kind_west;
-
-void reset_province_map();  // called by reset_sim_state: every cell 0, no sites, no exits
+void reset_province_map();  // called by reset_sim_state: every cell 0, no sites

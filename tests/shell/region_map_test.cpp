@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/battle/invasions.h"
 #include "game/game_state.h"
 #include "game/sim/empire.h"
 #include "game/sim/province_map.h"
