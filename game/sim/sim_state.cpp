@@ -49,7 +49,7 @@ void reset_sim_state() {
   reset_finance();
   reset_legion_settings();
   reset_empire();
-  reset_message_ring();
+  reset_messages();
   reset_call_log();
   reset_flags();
   reset_army_selection();

@@ -11,4 +11,9 @@ extern int32_t hot_region;
 // right of the map), else 0. The pop-ups, to stay open over the button that opened them.
 int32_t mouse_in_panel_region(int32_t region);
 
+// Centres the view on a map byte offset, switching views first when needed: 0 not on the view
+// table, 1 found after switching, 2 found in that view. Minimaps, flags, messages, set-up.
+int32_t jump_city_view_to(int32_t offset);
+int32_t jump_province_view_to(int32_t offset);
+
 void reset_hot_regions();  // called by reset_modal_state

@@ -66,7 +66,8 @@ struct MemberFrame {
 
 // A screen's issue adds its id here and its row in modal_frames.cpp, in the same order.
 enum MemberFrameId : uint8_t {
-  MEMBER_PLAIN,  // nothing drawn, nothing handled: run_plain_frame
+  MEMBER_PLAIN,   // nothing drawn, nothing handled: run_plain_frame
+  MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_FRAME_COUNT
 };
 
@@ -74,5 +75,9 @@ const MemberFrame& member_frame(MemberFrameId id);  // the table's row
 // One pass of a member frame; the caller's loop repeats it until its result is set.
 void run_member_frame(const MemberFrame& row);
 void run_member_frame(MemberFrameId id);
+
+// One pass of the amount dialog whose amount is at text row row (4 the gift, 16 the appeal):
+// gift_buttons at (352, 16 x row - 8), the amount redrawn while advisor_values_dirty.
+void run_amount_frame(int32_t row);
 
 void reset_modal_state();  // called by reset_game_state: every ui room's globals
