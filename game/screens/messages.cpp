@@ -221,29 +221,6 @@ int32_t shipment_favour_change(int32_t p) {
   return (random7 & 3) - 1;
 }
 
-// When the window closes after a goods request: the units leave the warehouses, and the
-// Emperor judges the shipment.
-void dispatch_goods() {
-  take_warehouse_goods(units_to_send, requested_goods);
-  const int32_t p = requested_amount != 0 ? saturate(int64_t(units_to_send) * 100 / requested_amount) : 0;
-  requested_amount = saturate(int64_t(requested_amount) - units_to_send);
-  const int32_t owed = requested_amount;
-  // An early, small shipment neither pleases nor angers.
-  if (goods_request_countdown >= -1 && p < 75) return;
-  imperial_favor = std::clamp(imperial_favor + shipment_favour_change(p), 0, 200);
-  if (owed <= 0) {
-    requested_amount = 0;
-    goods_request_countdown = request_interval_by_difficulty[skill_row()];
-  } else if (goods_request_countdown <= -2) {
-    if (imperial_favor > 10) {
-      goods_request_countdown = -1;  // another year
-      final_appeal_state = 0;
-    } else if (goods_request_countdown <= -3) {
-      ask_final_appeal();
-    }
-  }
-}
-
 // The page's film closed and its area cleared to the dark colour.
 void close_page_video() {
   video_close();
@@ -313,6 +290,27 @@ int32_t requested_goods_stock() {
   return valid_requested_good() ? load_i32(commodities[requested_goods].held) : 0;
 }
 
+void dispatch_requested_goods() {
+  take_warehouse_goods(units_to_send, requested_goods);
+  const int32_t p = requested_amount != 0 ? saturate(int64_t(units_to_send) * 100 / requested_amount) : 0;
+  requested_amount = saturate(int64_t(requested_amount) - units_to_send);
+  const int32_t owed = requested_amount;
+  // An early, small shipment neither pleases nor angers.
+  if (goods_request_countdown >= -1 && p < 75) return;
+  imperial_favor = std::clamp(imperial_favor + shipment_favour_change(p), 0, 200);
+  if (owed <= 0) {
+    requested_amount = 0;
+    goods_request_countdown = request_interval_by_difficulty[skill_row()];
+  } else if (goods_request_countdown <= -2) {
+    if (imperial_favor > 10) {
+      goods_request_countdown = -1;  // another year
+      final_appeal_state = 0;
+    } else if (goods_request_countdown <= -3) {
+      ask_final_appeal();
+    }
+  }
+}
+
 void pump_message() {
   if (ui_mode >= COHORT_PANEL_MODE) return;
   message_pending = 0;
@@ -353,7 +351,7 @@ void show_message(int32_t kind, int32_t is_letter, int32_t value) {
   if (!run_message_window(value)) message_goto_position = 0;
 
   if (goods_request_shown != 0) {
-    dispatch_goods();
+    dispatch_requested_goods();
   } else if (kind >= FIRST_GIFT_REPLY && kind <= LAST_GIFT_REPLY && final_appeal_state == 2) {
     game_mode = 1;  // the failed appeal's answer ends the career
   }

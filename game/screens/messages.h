@@ -36,6 +36,9 @@ void draw_units_to_send();                         // the spinner's strip of a g
 int32_t favor_verdict(int32_t favour);
 // The stock of the requested good in the province's warehouses; 0 for a good out of range.
 int32_t requested_goods_stock();
+// When the window closes after a goods request: units_to_send leave the warehouses and the
+// Emperor judges the shipment; a last reminder answered short may bring the final appeal.
+void dispatch_requested_goods();
 
 // ---- Gifts: the gift dialog (the Rome page) and the final appeal (the goods dispatch) ----
 void evaluate_gift();  // gift_amount given: favour, savings, the reply letter, the appeal's outcome

@@ -3,6 +3,7 @@
 // promotion, careers, provinces and the hand-over to battles, on the real host.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,13 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/screens/message_ring.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "game/gfx/graphics.h"
+#include "game/gfx/panels.h"
 #include "tests/support/golden.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -63,16 +67,33 @@ void game_main_clicking_through_the_version_box() {
 }
 
 TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSettings) {
-  // Boots the game and closes the window once `presents` frames were presented.
-  auto boot_and_close = [this](int64_t presents) {
+  // Boots the game and closes the window once `presents` frames were presented; `first` runs
+  // on the engine thread before the game starts.
+  auto boot_and_close = [this](int64_t presents, std::function<void()> first = {}) {
     reset_game_state();
     std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
     reset_call_log();
-    GameRun run = run_game(game_main_clicking_through_the_version_box, presents);
+    GameRun run = run_game(
+        [&first] {
+          if (first) first();
+          game_main_clicking_through_the_version_box();
+        },
+        presents);
     EXPECT_EQ(run.result, NORMAL_END);
     return run;
   };
-  const GameRun first = boot_and_close(9);
+  // After the first frame of the city the province's "Hail" takes the first slot: its page
+  // shows from the eighth present on.
+  static bool hailed;
+  hailed = false;
+  const GameRun first = boot_and_close(9, [] {
+    ShellTest::host().at_present(9, [] {
+      hailed = shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) && shows_sprite(system_sheet, 51, 384, 384);
+    });
+  });
+  EXPECT_TRUE(hailed);
+  EXPECT_EQ(message_read_index, 1);
+  EXPECT_EQ(message_ring[0].kind, 0);
   EXPECT_EQ(first.hashes.size(), 9u);
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(view_kind, 0);
@@ -85,7 +106,7 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   // A window close unwinds the game: the settings are saved and the sheets freed on the way.
   EXPECT_EQ(count_logged_calls("save_settings"), 1);
   EXPECT_EQ(figure_sheet.data, nullptr);
-  // The last frame shown is the city: most of the map area is drawn.
+  // The last frame shown is the city, greyed behind the page: most of the map area is drawn.
   ASSERT_EQ(first.frame.size(), static_cast<size_t>(FRAME_BUFFER_BYTES));
   int32_t drawn = 0;
   for (int32_t y = 16; y < 464; ++y) {

@@ -13,10 +13,14 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/gfx/graphics.h"
+#include "game/gfx/panels.h"
+#include "game/gfx/sprite_sheet.h"
 #include "game/services.h"
 #include "host/engine.h"
 #include "tests/support/city_river.h"
 #include "tests/support/host_harness.h"
+#include "tests/support/scripted_input.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ struct BootRun {
   std::vector<uint64_t> hashes;  // the frame at each present the engine waited after
   int result = -1;               // engine_run's: 1 normal end, 2 failure
   std::string out;               // what the game printed
+  bool hailed = false;           // the province's "Hail" page showed at the tenth present
 };
 
 // Boots the game and closes the window once `frames` frames were captured; the frame at the
@@ -64,6 +69,11 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
   host.at_present(2, [&host] {
     host.set_pointer(320, 300, 1);
     host.set_pointer(320, 300, 0);
+  });
+  // After the city's first frame the message window takes the "Hail" from the ring.
+  host.at_present(10, [&run] {
+    run.hailed = frame_buffer != nullptr && shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                 shows_sprite(system_sheet, 51, 384, 384);
   });
   // The same keys at the same presents on every run.
   for (uint64_t present : {3u, 6u}) {
@@ -94,6 +104,7 @@ TEST(HeadlessBootTest, ReachesTheCityViewAndRepeatsFrameForFrame) {
   const BootRun first = boot(folder, 12, shot ? shot : "");
   EXPECT_EQ(first.result, 1);  // the window close is a normal end
   ASSERT_EQ(first.hashes.size(), 12u);
+  EXPECT_TRUE(first.hailed);
   // The new province's city: mixed ground and a river from row 0 to another edge.
   bool all_ground = false;
   EXPECT_GE(distinct_ground_codes(&all_ground), 12);
