@@ -328,6 +328,7 @@ void show_message(int32_t kind, int32_t is_letter, int32_t value) {
   if (kind < FIRST_MESSAGE_KIND || kind > LAST_MESSAGE_KIND) return;
   if (tutorial_mode != 0) return;
   if ((kind == THEFT || kind == LATER_THEFT) && amount_stolen <= 0) return;
+  // The page follows the kind, so no caller's flag can ask for a page the kind has no texts for.
   is_letter = kind >= FIRST_LETTER_KIND ? 1 : 0;
 
   free_view_sheets();

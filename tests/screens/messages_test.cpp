@@ -467,51 +467,40 @@ void run_gift_dialog() {
 constexpr int32_t MORE_X = 364, LESS_X = 388, BUTTON_Y = 68, ACCEPT_Y = 92;
 
 TEST_F(MessagesTest, TheGiftDialogKeepsItsAmountWithinTheSavings) {
-  const GameRun run = run_game([] {
+  struct Click {
+    int32_t x, y, button;
+  };
+  constexpr Click MORE = {MORE_X, BUTTON_Y, LEFT}, LESS = {LESS_X, BUTTON_Y, LEFT}, ACCEPT = {MORE_X, ACCEPT_Y, LEFT};
+  constexpr Click CANCEL = {600, 20, RIGHT};
+  const struct {
+    int32_t remembered, savings, opens_at;
+    std::vector<Click> clicks;
+    int32_t amount_after, answer, done;
+  } cases[] = {
+      {500, 300, 300, {MORE, LESS, ACCEPT}, 299, 1, 1},  // opens at the savings; "more" stops there
+      {1, 1, 1, {LESS, LESS, ACCEPT}, 0, 0, 1},          // "less" stops at 0; accepting 0 answers no
+      {40, 0, 0, {MORE, CANCEL}, 0, 0, 0},               // no savings: 0, and "more" does nothing
+  };
+  const GameRun run = run_game([&cases] {
     open_city_view();
-    // A remembered amount above the savings opens at the savings; "more" stops there.
-    gift_amount = 500;
-    personal_savings = 300;
-    show_gift_dialog();
-    EXPECT_EQ(gift_amount, 300);
-    EXPECT_TRUE(shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 160, 32));
-    EXPECT_TRUE(shows_sprite(panel_tiles_sheet, TILE_BOTTOM_RIGHT, 160 + 21 * 16, 32 + 7 * 16));
-    EXPECT_TRUE(shows_sprite(system_sheet, 35, 352, 56));
-    EXPECT_TRUE(shows_sprite(system_sheet, 37, 376, 56));
-    EXPECT_TRUE(shows_sprite(system_sheet, 33, 352, 80));
-    EXPECT_GT(text_in(424, 64, 60), 20);  // "300 Dn"
-    EXPECT_GT(text_in(192, 64, 150), 40);  // "Amount of gift?"
-    click_after(2, MORE_X, BUTTON_Y);
-    click_after(5, LESS_X, BUTTON_Y);
-    click_after(8, MORE_X, ACCEPT_Y);
-    run_gift_dialog();
-    EXPECT_EQ(gift_amount, 299);
-    EXPECT_EQ(dialog_answer, 1);
-    EXPECT_EQ(modal_done, 1);
-
-    // "Less" stops at 0, and accepting 0 answers no.
-    personal_savings = 1;
-    show_gift_dialog();
-    EXPECT_EQ(gift_amount, 1);
-    click_after(2, LESS_X, BUTTON_Y);
-    click_after(5, LESS_X, BUTTON_Y);
-    click_after(8, MORE_X, ACCEPT_Y);
-    run_gift_dialog();
-    EXPECT_EQ(gift_amount, 0);
-    EXPECT_EQ(dialog_answer, 0);
-    EXPECT_EQ(modal_done, 1);
-
-    // Without savings the dialog opens at 0 and "more" does nothing; a right click cancels.
-    gift_amount = 40;
-    personal_savings = 0;
-    show_gift_dialog();
-    EXPECT_EQ(gift_amount, 0);
-    click_after(2, MORE_X, BUTTON_Y);
-    click_after(5, 600, 20, RIGHT);
-    run_gift_dialog();
-    EXPECT_EQ(gift_amount, 0);
-    EXPECT_EQ(dialog_answer, 0);
-    EXPECT_EQ(modal_done, 0);
+    for (const auto& c : cases) {
+      gift_amount = c.remembered;
+      personal_savings = c.savings;
+      show_gift_dialog();
+      EXPECT_EQ(gift_amount, c.opens_at);
+      EXPECT_TRUE(shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 160, 32));
+      EXPECT_TRUE(shows_sprite(panel_tiles_sheet, TILE_BOTTOM_RIGHT, 160 + 21 * 16, 32 + 7 * 16));
+      EXPECT_TRUE(shows_sprite(system_sheet, 35, 352, 56));
+      EXPECT_TRUE(shows_sprite(system_sheet, 37, 376, 56));
+      EXPECT_TRUE(shows_sprite(system_sheet, 33, 352, 80));
+      EXPECT_GT(text_in(424, 64, 60), 10);   // the amount and " Dn"
+      EXPECT_GT(text_in(192, 64, 150), 40);  // "Amount of gift?"
+      for (size_t i = 0; i < c.clicks.size(); ++i) click_after(2 + 3 * i, c.clicks[i].x, c.clicks[i].y, c.clicks[i].button);
+      run_gift_dialog();
+      EXPECT_EQ(gift_amount, c.amount_after) << c.remembered;
+      EXPECT_EQ(dialog_answer, c.answer) << c.remembered;
+      EXPECT_EQ(modal_done, c.done) << c.remembered;
+    }
   });
   EXPECT_EQ(run.result, NORMAL_END);
 }
