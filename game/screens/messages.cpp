@@ -4,7 +4,6 @@
 #include "game/screens/messages.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/data_loader.h"
 #include "game/game_frame.h"
@@ -26,7 +25,6 @@
 #include "game/sim/census.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
-#include "game/sim/growth.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/map_layers.h"
 #include "game/sim/monthly_plan.h"
@@ -505,12 +503,8 @@ void draw_gift_amount(int32_t row) {
 }
 
 void init_emperor_relations() {
-  std::memset(message_ring, 0, sizeof message_ring);
-  message_write_index = 0;
-  message_read_index = 0;
-  message_pending = 0;
+  reset_message_ring();  // the ring, both indexes, the pending flag and the robbery warning
   goods_request_countdown = request_interval_by_difficulty[skill_row()];
-  robbery_warned = 0;
   milestones_reached = 0;
   structures_unlocked = 0;
   gift_reply_month = 0;
