@@ -554,4 +554,21 @@ TEST_F(MessagesTest, TheFinalAppealIsAGiftOrTheEnd) {
   }
 }
 
+TEST_F(MessagesTest, TheAppealPanelIsNotPaintedOverByThePointersOldBlock) {
+  const GameRun run = run_game([] {
+    open_city_view();
+    harness().set_pointer(250, 180, 0);  // over the appeal's panel
+    run_plain_frame();                   // the block under the pointer saved from the bands
+    static uint8_t drawn, after_a_frame;
+    check_after(1, [] { drawn = frame_buffer[202 * 640 + 272]; });  // in the block, off the arrow
+    check_after(2, [] { after_a_frame = frame_buffer[202 * 640 + 272]; });
+    click_after(3, 600, 20, RIGHT);
+    personal_savings = 50;
+    ask_final_appeal();
+    EXPECT_EQ(after_a_frame, drawn);
+    EXPECT_NE(drawn, frame_buffer[202 * 640]);  // the panel, not the band beside it
+  });
+  EXPECT_EQ(run.result, NORMAL_END);
+}
+
 }  // namespace
