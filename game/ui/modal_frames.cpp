@@ -14,6 +14,7 @@
 #include "game/random.h"
 #include "game/screens/messages.h"
 #include "game/services.h"
+#include "game/ui/build_tools.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/forum_commands.h"
 #include "game/ui/hot_regions.h"
@@ -172,5 +173,6 @@ void reset_modal_state() {
   reset_controls();
   reset_dialogs();
   reset_hot_regions();
+  reset_build_tools();
   reset_forum_commands();
 }

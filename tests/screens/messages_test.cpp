@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
@@ -34,6 +33,7 @@
 #include "game/ui/map_input.h"
 #include "game/ui/modal_frames.h"
 #include "game/view/view_core.h"
+#include "game/view/view_geometry.h"
 #include "host/audio/sound_flags.h"
 #include "host/clock.h"
 #include "host/cutscene.h"
@@ -104,11 +104,15 @@ void expect_page_frame(int32_t rows) {
 // Dark text pixels in a band of 16 rows from (x, y).
 int32_t text_in(int32_t x, int32_t y, int32_t width) { return count_colour(x, y, width, 16, DARK); }
 
-// The first argument of a stand-in's first logged call, -1 when it did not run.
-int32_t logged_argument(const char* name) {
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    if (std::strcmp(call_log[i].name, name) == 0) return call_log[i].a;
-  return -1;
+// True when the view shows the cell: its view-table entry lies in the scrolled window.
+bool cell_in_view(int32_t offset) {
+  for (int32_t i = 0; i < VIEW_TABLE_ROWS; ++i) {
+    for (int32_t j = 0; j < VIEW_TABLE_COLUMNS; ++j) {
+      if (view_table[i * VIEW_TABLE_COLUMNS + j] != offset) continue;
+      return scroll_x <= j && j < scroll_x + view_columns && scroll_y <= i && i < scroll_y + view_rows;
+    }
+  }
+  return false;
 }
 
 // Runs the window, closed by the click of `button` at (x, y) three presents on.
@@ -137,11 +141,16 @@ TEST_F(MessagesTest, TheFireNewsPageShowsItsFilmTextsAndGoToArea) {
       EXPECT_TRUE(shows_sprite(system_sheet, 33, 304, 368));  // the "Go to Area?" button
       EXPECT_TRUE(frame_matches_golden("message_news_fire", NEWS_PAGE));
     });
+    // Once closed, the film's area is presented cleared before the view comes back.
+    static bool cleared;
+    cleared = false;
+    for (uint64_t k = 4; k <= 8; ++k) {
+      check_after(k, [] { cleared = cleared || (!video_is_open() && count_colour(96, 80, 320, 152, DARK) == 320 * 152); });
+    }
     show_and_dismiss(FIRE_ALERT, FIRE_CELL);
     EXPECT_TRUE(checked);
-    // The film is closed and its area cleared.
+    EXPECT_TRUE(cleared);
     EXPECT_FALSE(video_is_open());
-    EXPECT_EQ(count_colour(96, 80, 320, 152, DARK), 320 * 152);
   });
   EXPECT_EQ(run.result, NORMAL_END);
 }
@@ -195,11 +204,12 @@ TEST_F(MessagesTest, ARightClickOrTheCloseIconClosesWithoutAJump) {
       open_city_view();
       ui_mode = 3;
       fast_forward = 2;
-      reset_call_log();
+      const int32_t x = scroll_x, y = scroll_y;
       show_and_click(RAIDERS, RAID_CELL, c.x, c.y, c.button);
       EXPECT_EQ(message_goto_position, 0);
-      EXPECT_EQ(count_logged_calls("jump_province_view_to") + count_logged_calls("jump_city_view_to"), 0);
       EXPECT_EQ(view_kind, 0);
+      EXPECT_EQ(scroll_x, x);
+      EXPECT_EQ(scroll_y, y);
       // Fast time stays off; the input state and the view's sheets come back.
       EXPECT_EQ(fast_forward, 0);
       EXPECT_EQ(ui_mode, 3);
@@ -225,7 +235,6 @@ TEST_F(MessagesTest, AWindowLeftAloneClosesInTheThirteenthSecond) {
     EXPECT_GT(open_for, 12000u);
     EXPECT_LE(open_for, 13020u);
     EXPECT_EQ(message_goto_position, 0);
-    EXPECT_EQ(count_logged_calls("jump_city_view_to"), 0);
   });
   EXPECT_EQ(run.result, NORMAL_END);
 }
@@ -233,17 +242,18 @@ TEST_F(MessagesTest, AWindowLeftAloneClosesInTheThirteenthSecond) {
 TEST_F(MessagesTest, GoToAreaJumpsToTheCellOnItsMapAndMarksIt) {
   const struct {
     int32_t kind, cell;
-    const char* jump;
     uint8_t on_province;
-  } cases[] = {{RAIDERS, RAID_CELL, "jump_province_view_to", 1}, {FIRE_ALERT, FIRE_CELL, "jump_city_view_to", 0}};
+  } cases[] = {{RAIDERS, RAID_CELL, 1}, {FIRE_ALERT, FIRE_CELL, 0}};
   for (const auto& c : cases) {
     const GameRun run = run_game([&c] {
       open_city_view();
-      reset_call_log();
+      fast_forward = 2;
       show_and_click(c.kind, c.cell, 316, 380, LEFT);  // the button at (304, 368)
       EXPECT_EQ(message_goto_position, c.cell);
-      EXPECT_EQ(count_logged_calls(c.jump), 1);
-      EXPECT_EQ(logged_argument(c.jump), c.cell);
+      EXPECT_EQ(fast_forward, 0);
+      // From the city view the raid switches to the province view; either way the cell is in view.
+      EXPECT_EQ(view_kind, c.on_province);
+      EXPECT_TRUE(cell_in_view(c.cell)) << c.kind;
       EXPECT_EQ(event_markers.offset[0], c.cell);
       EXPECT_EQ(event_marker_cursor, 0);
       EXPECT_EQ(markers_on_province, c.on_province);

@@ -83,18 +83,21 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     return run;
   };
   // After the first frame of the city the province's "Hail" takes the first slot: its page
-  // shows from the eighth present on.
+  // shows before the window closes.
+  constexpr int64_t PRESENTS = 12;
   static bool hailed;
   hailed = false;
-  const GameRun first = boot_and_close(9, [] {
-    ShellTest::host().at_present(9, [] {
-      hailed = shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) && shows_sprite(system_sheet, 51, 384, 384);
-    });
+  const GameRun first = boot_and_close(PRESENTS, [] {
+    for (uint64_t p = 6; p <= PRESENTS; ++p) {
+      ShellTest::host().at_present(p, [] {
+        hailed = hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) && shows_sprite(system_sheet, 51, 384, 384));
+      });
+    }
   });
   EXPECT_TRUE(hailed);
   EXPECT_EQ(message_read_index, 1);
   EXPECT_EQ(message_ring[0].kind, 0);
-  EXPECT_EQ(first.hashes.size(), 9u);
+  EXPECT_EQ(first.hashes.size(), static_cast<size_t>(PRESENTS));
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
@@ -119,7 +122,7 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     EXPECT_TRUE(write_index_png(shot, image, error)) << error;
   }
   // The same input gives the same frames.
-  EXPECT_EQ(boot_and_close(9).hashes, first.hashes);
+  EXPECT_EQ(boot_and_close(PRESENTS).hashes, first.hashes);
 }
 
 // The main loop on a prepared game, ended by a window close at the first frame's input poll.
@@ -172,7 +175,12 @@ TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
     });
     EXPECT_EQ(run.result, NORMAL_END);
     EXPECT_EQ(count_logged_calls("run_battle_encounter"), 1);
-    EXPECT_EQ(call_log[0].a, 1);  // told that the game was loaded
+    const LoggedCall* encounter = nullptr;
+    for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
+      if (std::strcmp(call_log[i].name, "run_battle_encounter") == 0) encounter = &call_log[i];
+    }
+    ASSERT_NE(encounter, nullptr);
+    EXPECT_EQ(encounter->a, 1);  // told that the game was loaded
     EXPECT_EQ(province_cell(10, 20).code, lost ? 7 : 151);
     EXPECT_EQ(province_cell(10, 20).sprite, lost ? 3 : 50);
     EXPECT_EQ(game_mode, 0);

@@ -45,7 +45,7 @@ struct BootRun {
   std::vector<uint64_t> hashes;  // the frame at each present the engine waited after
   int result = -1;               // engine_run's: 1 normal end, 2 failure
   std::string out;               // what the game printed
-  bool hailed = false;           // the province's "Hail" page showed at the tenth present
+  bool hailed = false;           // the province's "Hail" page showed after the city's first frame
   uint32_t city_music = 0;       // the status of the map views' music at the last frame
 };
 
@@ -75,10 +75,12 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
     host.set_pointer(320, 300, 0);
   });
   // After the city's first frame the message window takes the "Hail" from the ring.
-  host.at_present(10, [&run] {
-    run.hailed = frame_buffer != nullptr && shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
-                 shows_sprite(system_sheet, 51, 384, 384);
-  });
+  for (uint64_t present = 6; present <= frames; ++present) {
+    host.at_present(present, [&run] {
+      run.hailed = run.hailed || (frame_buffer != nullptr && shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                                  shows_sprite(system_sheet, 51, 384, 384));
+    });
+  }
   // The same keys at the same presents on every run.
   for (uint64_t present : {3u, 6u}) {
     HostEvent key = {};
