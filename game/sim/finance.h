@@ -66,6 +66,9 @@ extern uint8_t gift_reply_month;           // month + 1 at which the Emperor's r
 extern uint8_t gift_reply_letter;          // which reply, 0..6: message kind 125 + this
 extern int32_t final_appeal_state;         // 0 none, 1 an appeal is being made, 2 it failed
 
+// Pays an amount out of the treasury as a running cost of the year: the salary, the welfare and
+// the legions' wages.
+void pay_running_cost(int32_t amount);
 void pay_pleb_welfare();          // month-end chain
 void pay_governor_salary();       // month-end chain
 void check_treasury_deficit();    // every month end, after the year end in the last month
