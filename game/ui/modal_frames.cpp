@@ -13,6 +13,7 @@
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
 #include "game/screens/messages.h"
+#include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/ui/build_tools.h"
 #include "game/ui/dialogs.h"
@@ -40,6 +41,8 @@ void redraw_amount() { draw_gift_amount(amount_row); }
 // The member table: one row per screen loop of the family, in MemberFrameId order.
 constexpr MemberFrame member_frames[] = {
     {MEMBER_PLAIN, {}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_PROMOTION, {{promotion_buttons, 128, 112, PROMOTION_BUTTON_COUNT, nullptr}, {}}, BUTTONS_AFTER_PRESENT,
+     nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
     // The buttons' y is 16 x row - 8: run_amount_frame adds 16 x row.
     {MEMBER_AMOUNT, {{gift_buttons, 352, -8, 3, nullptr}, {}}, BUTTONS_AFTER_PRESENT, nullptr, redraw_amount, nullptr,
      EXIT_BY_BUTTONS, 0, nullptr, 0},
