@@ -68,6 +68,7 @@ struct MemberFrame {
 enum MemberFrameId : uint8_t {
   MEMBER_PLAIN,  // nothing drawn, nothing handled: run_plain_frame
   MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
+  MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_FRAME_COUNT
 };
 
@@ -75,5 +76,9 @@ const MemberFrame& member_frame(MemberFrameId id);  // the table's row
 // One pass of a member frame; the caller's loop repeats it until its result is set.
 void run_member_frame(const MemberFrame& row);
 void run_member_frame(MemberFrameId id);
+
+// One pass of the amount dialog whose amount is at text row row (4 the gift, 16 the appeal):
+// gift_buttons at (352, 16 x row - 8), the amount redrawn while advisor_values_dirty.
+void run_amount_frame(int32_t row);
 
 void reset_modal_state();  // called by reset_game_state: every ui room's globals
