@@ -12,6 +12,7 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
+#include "game/screens/help_viewer.h"
 #include "game/services.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/hot_regions.h"
@@ -34,6 +35,8 @@ constexpr uint8_t FORUM_POINTER = 21;  // over a forum button or picture
 // The member table: one row per screen loop of the family, in MemberFrameId order.
 constexpr MemberFrame member_frames[] = {
     {MEMBER_PLAIN, {}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_HELP, {{help_buttons, 360, 416, 2, nullptr}, {}}, BUTTONS_BEFORE_PRESENT, nullptr, nullptr, nullptr,
+     EXIT_BY_BUTTONS, 0, nullptr, 0},
 };
 
 constexpr bool rows_in_id_order() {
@@ -98,6 +101,8 @@ void end_dialog_frame(uint8_t shape) {
 }
 
 void run_plain_frame() { run_member_frame(MEMBER_PLAIN); }
+
+void run_help_frame() { run_member_frame(MEMBER_HELP); }
 
 void return_to_forum(uint8_t page) {
   forum_previous_page = page;
