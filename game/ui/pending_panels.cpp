@@ -27,3 +27,17 @@ void enter_view_mode() {  // pending: the table, geometry and palette of the cur
   minimap_redraw_count = 1;
 }
 void draw_panel_button_states() {}  // pending
+void switch_to_city_view() {  // pending: the view kind and its set-up
+  if (view_kind == 0) return;
+  view_kind = 0;
+  enter_view_mode();
+}
+void switch_to_province_view() {  // pending: the view kind and its set-up
+  if (settings.city_only_mode != 0) {
+    show_info_box(4, 80, 160);
+    return;
+  }
+  if (view_kind == 1) return;
+  view_kind = 1;
+  enter_view_mode();
+}

@@ -32,6 +32,9 @@ extern uint8_t province_drag_mode;        // the same for the province tool
 extern int32_t tool_price;                // price of the chosen tool
 extern int32_t placement_cost;            // cost of the placement under way
 
+void switch_to_city_view();       // the panels' view buttons and the tutorial's practice
+void switch_to_province_view();   // refused in city-only mode
+
 void enter_view_mode();            // the main loop and the view switches: geometry, panels, minimap
 void draw_panel_button_states();   // the main frame, after the panels
 
