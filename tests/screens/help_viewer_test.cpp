@@ -56,6 +56,7 @@ const std::vector<Page> pages = {
     {14, "Nowhere", "#9999far#"},
     {15, "Long", std::string(60, 'x')},
     {16, std::string(2100, 'T'), "unread"},
+    {17, "Tabs", repeat("\\t", 300) + "end"},  // 300 bytes that measure nothing
     {93, "Short picture", words},
     {144, "Tall picture", words},
     {145, "Housing",
@@ -306,6 +307,15 @@ const ViewerCase viewer_cases[] = {
          EXPECT_EQ(help_text[HELP_TEXT_BYTES], '\0');
          EXPECT_EQ(help_link_count, 0);
          for (int32_t line = 0; line < 4; ++line) EXPECT_EQ(line_ink(line, INK).count, 0) << line;
+       });
+       close_viewer(s);
+     }},
+    {"a line holds at most 199 bytes however narrow they are", 17,
+     [](InputScript& s) {
+       s.wait_until([] { return shows(17); }).run([] {
+         EXPECT_EQ(line_ink(0, INK).count, 0);   // 199 tabs
+         EXPECT_EQ(line_ink(1, INK).first, 40);  // the other 101, then "end"
+         EXPECT_EQ(line_ink(1, INK).last, 40 + 2 * 10 + 8);
        });
        close_viewer(s);
      }},

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/data_loader.h"
+#include "game/game_main.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/lines.h"
 #include "game/gfx/palette.h"
@@ -298,6 +299,36 @@ TEST_F(TutorialTest, ThePracticePanelShowsShadedButtonsAndTheCountdown) {
     EXPECT_TRUE(frame_matches_golden("tutorial_mode_panel", GoldenRect{480, 0, 160, 480}));
   });
   EXPECT_EQ(run.result, 1);
+}
+
+TEST_F(TutorialTest, AConfirmedQuitLeavesTheTutorialFromAPageOrAPractice) {
+  const std::function<void(InputScript&)> quits[] = {
+      [](InputScript& s) { s.wait_until([] { return page_shown(2); }); },
+      [](InputScript& s) {
+        forward_through(s, 2, 7);
+        s.wait_until([] { return page_shown(8); })
+            .run([] { tutorial_countdown = NO_PRACTICE; })
+            .click(FORWARD_X, BUTTON_Y)
+            .wait_until(practising);
+      },
+  };
+  for (const auto& quit_at : quits) {
+    game_quit = 0;
+    const GameRun run = run_game([&quit_at] {
+      start_graphics();
+      InputScript s;
+      forward_through(s, 0, 1);
+      quit_at(s);
+      s.run([] { game_quit = 1; });  // as a confirmed quit leaves it
+      s.start();
+      run_tutorial();
+      EXPECT_TRUE(s.finished());
+      EXPECT_EQ(tutorial_mode, 0);
+      EXPECT_EQ(tutorial_started, 0);
+      EXPECT_LT(tutorial_page, 32);  // nothing more was shown or asked
+    });
+    EXPECT_EQ(run.result, 1);
+  }
 }
 
 }  // namespace
