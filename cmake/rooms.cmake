@@ -90,7 +90,7 @@ function(pellax_tests dir)
         endif()
         set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         gtest_discover_tests(${suite}_tests DISCOVERY_MODE PRE_TEST
-          WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600)
+          WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600 ENVIRONMENT "${PELLAX_TEST_ENVIRONMENT}")
       endif()
     endif()
   endforeach()
@@ -105,5 +105,25 @@ function(pellax_benchmarks dir)
     target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(bench_${name} PRIVATE pellax benchmark::benchmark benchmark::benchmark_main)
     set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  endforeach()
+endfunction()
+
+# fuzz/NAME.cpp and fuzz/FOLDER/NAME.cpp are libFuzzer targets (scripts/fuzz-* run them for
+# long). Each is also built here as the replayer fuzz/NAME, and the test Fuzz.NAME replays
+# fuzz/corpus/NAME/ (the committed seeds) and fuzz/crashes/NAME/ (reproducers of findings).
+function(pellax_fuzz_replayers dir)
+  file(GLOB_RECURSE targets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER targets EXCLUDE REGEX "/${dir}/(corpus|crashes)/")
+  foreach(src IN LISTS targets)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(replay_${name} ${src} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay.cpp)
+    target_include_directories(replay_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(replay_${name} PRIVATE pellax)
+    set_target_properties(replay_${name} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_test(NAME Fuzz.${name} COMMAND replay_${name} ${CMAKE_SOURCE_DIR}/${dir}/corpus/${name}
+             ${CMAKE_SOURCE_DIR}/${dir}/crashes/${name})
+    # Targets that need scratch files make them under TMPDIR: keep those in the build tree.
+    set_tests_properties(Fuzz.${name} PROPERTIES
+      ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/fuzz;${PELLAX_TEST_ENVIRONMENT}" TIMEOUT 600)
   endforeach()
 endfunction()

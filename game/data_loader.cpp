@@ -177,6 +177,12 @@ bool owns_room(const SpriteSheet& sheet, uint32_t size) {
   return owner && *owner && owner->get() == sheet.data && sheet.capacity >= static_cast<int32_t>(size);
 }
 
+// Names on the standard error stream the game file a fatal loading error is about; the game's
+// own message on the standard output gives only its number.
+void report_missing_file(const char* name) {
+  std::fprintf(stderr, "game file not found or empty: %s\n", name);
+}
+
 // A fatal loading error. While the game runs the exit does not come back; outside it (a
 // loader called on its own) the caller returns with the sheet left empty.
 void fail_loading(const char* format, int32_t code) {
@@ -233,12 +239,17 @@ int32_t load_fixed_data() {
   };
   int32_t number = 1;
   for (const FixedFile& f : files) {
+    bool read = true;
     if (f.buffer == nullptr && f.sheet == nullptr) {
-      if (load_text_file(f.name) <= 0) return number;
+      read = load_text_file(f.name) > 0;
     } else if (f.sheet != nullptr) {
       // A sheet shorter than its buffer is still whole: the records say what it holds.
-      if (read_sprite_sheet(*f.sheet, f.name) <= 0) return number;
-    } else if (svc_read_game_file(f.name, f.buffer, f.size, 0) <= 0) {
+      read = read_sprite_sheet(*f.sheet, f.name) > 0;
+    } else {
+      read = svc_read_game_file(f.name, f.buffer, f.size, 0) > 0;
+    }
+    if (!read) {
+      report_missing_file(f.name);
       return number;
     }
     ++number;
@@ -260,6 +271,7 @@ void load_view_graphics(int32_t kind, int32_t zoom) {
       return;
     }
     if (read_sprite_sheet(sheet, entry.name) == 0) {
+      report_missing_file(entry.name);
       fail_loading("\nError loading graphics data - code %d - file not found.\n", set * 8 + slot);
       return;
     }
@@ -277,6 +289,7 @@ void swap_overlay_sheet(int32_t on) {
     }
   }
   if (read_sprite_sheet(figure_sheet, entry.name) == 0) {
+    report_missing_file(entry.name);
     graphics_shutdown();
     std::printf("\nError loading overlay data - file not found.\n");
     std::fflush(stdout);
@@ -295,6 +308,7 @@ void swap_seasonal_buildings() {
     }
   }
   if (read_sprite_sheet(building_sheet_d, entry.name) == 0) {
+    report_missing_file(entry.name);
     fail_loading("\nError loading graphics data - code %d - file not found.\n", z * 8 + 6);
   }
 }

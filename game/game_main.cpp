@@ -177,14 +177,15 @@ void invalidate_undo_snapshots() {
   province_undo_disabled = 1;
 }
 
-void play_negative_click() { play_click_sample(0); }
-void play_positive_click() { play_click_sample(1); }
+void play_negative_click() { play_negative_click_sample(); }
+void play_positive_click() { play_positive_click_sample(); }
 
 void shutdown_game() {
   save_settings();
   free_sample_cache();
   free_view_sheets();
   free_battle_sheets();
+  sound_shutdown();  // the music player and the handles do not outlive the game
 }
 
 void reset_view_state() {

@@ -16,11 +16,13 @@
 #include "host/crash.h"
 #include "host/display.h"
 #include "host/engine.h"
+#include "host/file_io.h"
 #include "host/import/game_data.h"
 #include "host/input.h"
 #include "host/launcher/launcher.h"
 #include "host/music/recorded_music.h"
 #include "host/sdl/events.h"
+#include "host/sdl/video.h"
 #include "host/text/game_text.h"
 
 
@@ -65,37 +67,29 @@ bool make_folders(const char* path) {
   return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Writes the whole text beside the file, commits it and renames it over the file, so a reader
-// never sees half a file.
-bool write_whole_file(const char* path, const std::string& text) {
-  char temp[APP_PATH_MAX];
-  const int n = std::snprintf(temp, sizeof temp, "%s.tmp", path);
-  if (n <= 0 || static_cast<size_t>(n) >= sizeof temp) return false;
-  std::FILE* f = std::fopen(temp, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-            fsync(fileno(f)) == 0;
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok && std::rename(temp, path) != 0) ok = false;
-  if (!ok) std::remove(temp);
-  return ok;
+// Settings files are a few lines; anything far larger is not one of ours and is not read.
+constexpr size_t SETTINGS_FILE_MAX = 65536;
+
+// Reads a settings file whole; false when it is missing or ignored (with one line when too large).
+bool read_settings_file(const char* path, std::string* text) {
+  const SmallFile got = read_small_file(path, SETTINGS_FILE_MAX, text);
+  if (got == SmallFile::too_large) {
+    std::fprintf(stderr, "warning: ignoring %s: larger than %zu bytes\n", path, SETTINGS_FILE_MAX);
+  }
+  return got == SmallFile::read;
 }
 
-// Reads a line of at most max_length characters (line end removed); false at the end of the
-// file. A longer line sets *too_long and is consumed whole.
-bool read_line(std::FILE* f, std::string* line, size_t max_length, bool* too_long) {
-  line->clear();
-  *too_long = false;
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    if (line->size() < max_length) line->push_back(static_cast<char>(c));
-    else *too_long = true;
-  }
-  while (!line->empty() && (line->back() == '\r' || line->back() == '\n')) line->pop_back();
-  return any;
+// Takes the next line of text from *pos (line end removed), at most max_length characters;
+// false at the end. A longer line sets *too_long.
+bool next_line(const std::string& text, size_t* pos, std::string* line, size_t max_length, bool* too_long) {
+  if (*pos >= text.size()) return false;
+  size_t end = text.find('\n', *pos);
+  if (end == std::string::npos) end = text.size();
+  line->assign(text, *pos, end - *pos);
+  *pos = end + 1;
+  while (!line->empty() && line->back() == '\r') line->pop_back();
+  *too_long = line->size() > max_length;
+  return true;
 }
 
 int64_t mtime_ns(const struct stat& st) {
@@ -244,28 +238,29 @@ bool app_read_asset_source(const char* user_dir, char* source, size_t source_siz
                            size_t profile_size) {
   char path[APP_PATH_MAX];
   if (!user_dir || !join_path(path, user_dir, "asset-source.txt")) return false;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
+  std::string text;
+  if (!read_settings_file(path, &text)) return false;
+  size_t pos = 0;
   std::string line;
   bool too_long = false;
   bool taken = false;
-  if (read_line(f, &line, 4095, &too_long) && !too_long && !line.empty() &&
+  if (next_line(text, &pos, &line, 4095, &too_long) && !too_long && !line.empty() &&
       line.find('\0') == std::string::npos && line.size() < source_size) {
     std::memcpy(source, line.c_str(), line.size() + 1);
     taken = true;
   }
-  if (read_line(f, &line, 127, &too_long) && !too_long && !line.empty() &&
+  if (next_line(text, &pos, &line, 127, &too_long) && !too_long && !line.empty() &&
       line.find('\0') == std::string::npos && profile[0] == '\0' && line.size() < profile_size) {
     std::memcpy(profile, line.c_str(), line.size() + 1);
   }
-  std::fclose(f);
   return taken;
 }
 
 bool app_write_asset_source(const AppState* app) {
   char path[APP_PATH_MAX];
   if (!join_path(path, app->user_dir, "asset-source.txt")) return false;
-  return write_whole_file(path, std::string(app->source) + "\n" + app->profile + "\n");
+  const std::string text = std::string(app->source) + "\n" + app->profile + "\n";
+  return replace_file(path, text.data(), text.size());
 }
 
 void app_read_settings(const char* user_dir, int32_t* fullscreen, int32_t* fractional, char* language,
@@ -276,11 +271,12 @@ void app_read_settings(const char* user_dir, int32_t* fullscreen, int32_t* fract
   if (music_size) music[0] = '\0';
   char path[APP_PATH_MAX];
   if (!user_dir || !join_path(path, user_dir, "launcher.ini")) return;
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return;
+  std::string text;
+  if (!read_settings_file(path, &text)) return;
+  size_t pos = 0;
   std::string line;
   bool too_long = false;
-  while (read_line(f, &line, 255, &too_long)) {
+  while (next_line(text, &pos, &line, 255, &too_long)) {
     if (too_long || line.find('\0') != std::string::npos) continue;  // a garbled line says nothing
     if (line == "fullscreen=1") *fullscreen = 1;
     else if (line == "fullscreen=0") *fullscreen = 0;
@@ -295,7 +291,6 @@ void app_read_settings(const char* user_dir, int32_t* fullscreen, int32_t* fract
       if (value.size() < 16 && value.size() < music_size) std::memcpy(music, value.c_str(), value.size() + 1);
     }
   }
-  std::fclose(f);
 }
 
 bool app_write_settings(const AppState* app) {
@@ -305,7 +300,7 @@ bool app_write_settings(const AppState* app) {
   std::snprintf(text, sizeof text, "fullscreen=%d\nscaling=%s\nlanguage=%s\nmusic=%s\n", app->fullscreen > 0 ? 1 : 0,
                 app->fractional > 0 ? "fractional" : "integer", app->language[0] ? app->language : "auto",
                 app->music[0] ? app->music : "dos");
-  return write_whole_file(path, text);
+  return replace_file(path, text, std::strlen(text));
 }
 
 const char* app_find_crash_notice(const AppState* app) {
@@ -317,7 +312,16 @@ const char* app_find_crash_notice(const AppState* app) {
   if (!sdl_glob_directory(app->user_dir, "crash-*.txt", consider_crash_report, &search) || search.best.empty()) {
     return nullptr;
   }
-  std::snprintf(notice, sizeof notice, "The last run crashed. Report: %s/%s", app->user_dir, search.best.c_str());
+  // The launcher shows the notice on one line, which it shortens from the left: shorten the
+  // report's path here instead, so the notice keeps its words. The file name stays whole.
+  static constexpr char PREFIX[] = "The last run crashed. Report: ";
+  const size_t room = LAUNCHER_LINE_CHARS - (sizeof PREFIX - 1);
+  std::string path = std::string(app->user_dir) + "/" + search.best;
+  if (path.size() > room) {
+    const size_t cut = path.find('/', path.size() - (room - 3));
+    path = cut != std::string::npos ? "..." + path.substr(cut) : search.best;
+  }
+  std::snprintf(notice, sizeof notice, "%s%s", PREFIX, path.c_str());
   return notice;
 }
 
@@ -472,6 +476,13 @@ AppResult app_init(void** appstate, int argc, char** argv) {
     else std::fprintf(stderr, "could not import game data '%s': %s\n", app->source, error);
     free_pref_path(app);
     return ok ? APP_SUCCESS : APP_FAILURE;
+  }
+
+  // Without a display SDL would run the window unseen on a stand-in driver until killed.
+  if (!app->headless && !sdl_display_available()) {
+    std::fprintf(stderr, "no display was found; start with --headless to run without a window\n");
+    free_pref_path(app);
+    return APP_FAILURE;
   }
 
   if (!app->headless && !app->skip_launcher) {

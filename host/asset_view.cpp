@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host/file_io.h"
+
 namespace {
 
 constexpr const char* KIND_FOLDERS[] = {"PL8", "RAW", "XMI", "SMK"};
@@ -90,19 +92,9 @@ bool is_regular_file(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Opens a regular file for binary reading (a folder of the same name is not a game file).
-std::FILE* open_regular(const std::string& path) {
-  // Checked before opening too, so a FIFO in the data folder cannot block the engine.
-  if (!is_regular_file(path)) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
-  struct stat st;
-  if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-    std::fclose(file);
-    return nullptr;
-  }
-  return file;
-}
+// Opens a regular file for binary reading (a folder of the same name is not a game file, and
+// a FIFO in the data folder cannot block the engine).
+std::FILE* open_regular(const std::string& path) { return open_regular_file(path.c_str()); }
 
 // The entries of dir whose names match pattern (a glob, case-insensitive), sorted.
 std::vector<std::string> glob_nocase(const std::string& dir, const char* pattern) {
@@ -209,29 +201,6 @@ uint64_t size_of(std::FILE* file) {
   return size;
 }
 
-bool write_all(int fd, const void* data, size_t length) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (length > 0) {
-    const ssize_t n = write(fd, p, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    length -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Commits a rename to the disk: the folder that holds the new name.
-void sync_parent(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-}
-
 }  // namespace
 
 // ---- Names ----
@@ -308,7 +277,7 @@ bool host_load_object_map(const char* dir) {
   const size_t dir_length = std::strlen(dir);
   std::string path;
   if (!join_path(&path, dir, OBJECT_MAP_FILE)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = open_regular(path);
   if (!file) return false;
   std::vector<ObjectMapEntry> entries;
   bool ok = true;
@@ -505,34 +474,20 @@ bool host_write_user_file(const char* name, const void* data, size_t length) {
   if (length > 0 && !data) return false;
   char path[HOST_PATH_MAX];
   if (!host_resolve_user_path(path, sizeof path, name, true)) return false;
-  // The new bytes go to a temporary file beside the old one, which is replaced only once they
-  // are on the disk: an interrupted or failed write never costs the player the previous file.
-  std::string temp = std::string(path) + ".XXXXXX";
-  if (temp.size() >= HOST_PATH_MAX) return false;
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old_file;
-  const mode_t mode = stat(path, &old_file) == 0 ? (old_file.st_mode & 07777) : 0644;
-  bool ok = fchmod(fd, mode) == 0;
-  ok = ok && write_all(fd, data, length);
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path) == 0) {
-    sync_parent(path);
-    return true;
-  }
-  unlink(temp.c_str());
-  return false;
+  // The new bytes go to a unique temporary file beside the old one, which is replaced only once
+  // they are on the disk: an interrupted or failed write never costs the player the previous file.
+  return replace_file(path, data, length);
 }
 
 bool host_write_user_file_at(const char* name, const void* data, size_t length, uint64_t offset) {
   if ((length > 0 && !data) || offset > static_cast<uint64_t>(INT64_MAX)) return false;
   char path[HOST_PATH_MAX];
   if (!host_resolve_user_path(path, sizeof path, name, true)) return false;
-  // Opened for update and created when missing, never truncated.
-  const int fd = open(path, O_RDWR | O_CREAT, 0644);
+  // Opened for update and created when missing, never truncated; only a regular file is written.
+  const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "r+b");
+  struct stat st;
+  std::FILE* file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "r+b") : nullptr;
   if (!file) {
     close(fd);
     return false;

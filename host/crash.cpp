@@ -453,7 +453,7 @@ bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
   add_stream(5, memory, stack_length ? 4 + 16 : 4);
   if (!room(0) || dump_size >= DUMP_BYTES) return false;
 
-  const int fd = open(crash_dump_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = open(crash_dump_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return false;
   size_t done = 0;
   while (done < dump_size) {
@@ -472,7 +472,7 @@ bool write_minidump(int sig, const siginfo_t* info, const ucontext_t* uc) {
 
 void crash_write_report(const char* what, int sig, const siginfo_t* info, const ucontext_t* uc) {
   if (crash_report_path[0]) {
-    crash_report_file = open(crash_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    crash_report_file = open(crash_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   }
   crash_print("\nPellax II %s crashed: %s", VERSION_TEXT, what);
   if (info && uc && sig != SIGABRT) {
@@ -538,16 +538,35 @@ void crash_signal(int sig, siginfo_t* info, void* context) {
 
 void console_attach() {}
 
+namespace {
+
+// A thread's alternate signal stack. At the thread's end the stack is switched off before its
+// memory goes: a signal stack that is still installed must never point at freed memory.
+struct ThreadSignalStack {
+  std::unique_ptr<uint8_t[]> bytes;
+  ~ThreadSignalStack() {
+    if (!bytes) return;
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && current.ss_sp == bytes.get() && !(current.ss_flags & SS_ONSTACK)) {
+      stack_t off{};
+      off.ss_flags = SS_DISABLE;
+      sigaltstack(&off, nullptr);
+    }
+  }
+};
+
+}  // namespace
+
 void crash_install_thread() {
   // One stack per thread for its whole life; threads of this program are few and long-lived.
-  thread_local std::unique_ptr<uint8_t[]> stack;
-  if (stack) return;
-  stack.reset(new (std::nothrow) uint8_t[ALT_STACK_BYTES]);
-  if (!stack) return;
+  thread_local ThreadSignalStack stack;
+  if (stack.bytes) return;
+  stack.bytes.reset(new (std::nothrow) uint8_t[ALT_STACK_BYTES]);
+  if (!stack.bytes) return;
   stack_t ss{};
-  ss.ss_sp = stack.get();
+  ss.ss_sp = stack.bytes.get();
   ss.ss_size = ALT_STACK_BYTES;
-  if (sigaltstack(&ss, nullptr) != 0) stack.reset();
+  if (sigaltstack(&ss, nullptr) != 0) stack.bytes.reset();
 }
 
 bool crash_install() {

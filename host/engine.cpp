@@ -49,8 +49,10 @@ int32_t engine_run(const char* const* screenshot) {
   last_exit_code = code;
   const char* name = screenshot ? *screenshot : nullptr;
   if (name && *name && !svc_save_screenshot(name)) {
-    std::fprintf(stderr, "could not write screenshot to %s\n", name);
-    code = 1;
+    // After a fatal error the game has said what went wrong (often before it had a frame to
+    // take): the missing screenshot is no second fault to report.
+    if (code == 0) std::fprintf(stderr, "could not write screenshot to %s\n", name);
+    if (code == 0) code = 1;
   }
   graphics_shutdown();
   return code != 0 ? 2 : 1;

@@ -260,14 +260,11 @@ void pointer_clamp(PointerModel* p) {
   if (p->fx > p->x1) p->fx = p->x1;
   if (p->fy < p->y0) p->fy = p->y0;
   if (p->fy > p->y1) p->fy = p->y1;
+  // The clip's bounds are inclusive, so with the default clip the pointer reaches x = width
+  // and y = height at the edges: the game scrolls right and down there. Whatever indexes the
+  // frame with the position clips it itself.
   p->x = static_cast<int32_t>(p->fx + 0.5);
   p->y = static_cast<int32_t>(p->fy + 0.5);
-  // The clip's bounds are inclusive and the game's default clip ends at the frame's size, but
-  // the game indexes its frame with the position: keep it on the frame.
-  if (p->x > p->width - 1) p->x = p->width - 1;
-  if (p->y > p->height - 1) p->y = p->height - 1;
-  if (p->x < 0) p->x = 0;
-  if (p->y < 0) p->y = 0;
 }
 
 bool pointer_init(PointerModel* p, int32_t width, int32_t height, int32_t margin) {

@@ -69,7 +69,7 @@ constexpr int32_t MOUSE_ARROW_DOWN = 8;
 
 // The mouse as the engine sees it: live, or a snapshot taken at a button change.
 struct MouseState {
-  int32_t x, y;     // game pixels, 0..width-1 and 0..height-1
+  int32_t x, y;     // game pixels inside the clip window, 0..width and 0..height by default
   int32_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
   int32_t arrows;   // held arrow keys: MOUSE_ARROW_*
   int32_t inside;   // the pointer is over the game area

@@ -4,12 +4,13 @@
 #include "host/png_writer.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "host/file_io.h"
 
 namespace {
 
@@ -55,16 +56,9 @@ bool write_png_file(std::FILE* file, const uint8_t* pixels, int32_t width, int32
 bool png_write_indexed(const char* path, const uint8_t* pixels, int32_t width, int32_t height,
                        int32_t pitch, const uint8_t* rgb_palette) {
   if (!path || !pixels || !rgb_palette || width <= 0 || height <= 0 || pitch < width) return false;
-  const std::string temp = std::string(path) + ".tmp";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) return false;
-  bool ok = write_png_file(file, pixels, width, height, pitch, rgb_palette);
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
+  ReplacingFile file;
+  if (!file.open(path)) return false;
+  return write_png_file(file.stream(), pixels, width, height, pitch, rgb_palette) && file.commit();
 }
 
 namespace {
@@ -75,7 +69,9 @@ struct ReadResult {
 };
 
 bool read_png_file(std::FILE* file, ReadResult* result, uint8_t* pixels, size_t pixels_size,
-                   uint8_t* palette, bool header_only) {
+                   uint8_t* palette, bool header_argument) {
+  // Read after setjmp, so kept in memory: a register could be clobbered by libpng's longjmp.
+  const volatile bool header_only = header_argument;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, png_quiet_warning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -119,7 +115,7 @@ bool read_png_file(std::FILE* file, ReadResult* result, uint8_t* pixels, size_t 
 
 bool png_read_indexed(const char* path, std::vector<uint8_t>* pixels, std::vector<uint8_t>* rgb_palette,
                       int32_t* width, int32_t* height) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = open_regular_file(path);
   if (!file) return false;
   ReadResult header = {};
   bool ok = read_png_file(file, &header, nullptr, 0, nullptr, true);

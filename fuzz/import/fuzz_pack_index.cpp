@@ -15,7 +15,11 @@ namespace fs = std::filesystem;
 namespace {
 std::string make_pack() {
   const char* dir = std::getenv("TMPDIR");
-  fs::path pack = fs::path(dir && *dir ? dir : "/tmp") / ("pellax-fuzz-pack-" + std::to_string(getpid()));
+  static fs::path pack = fs::path(dir && *dir ? dir : "/tmp") / ("pellax-fuzz-pack-" + std::to_string(getpid()));
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(pack, ignored);
+  });
   fs::create_directories(pack / "OBJECTS");
   for (const char* o : {"O1", "O2", "a", "b"}) std::fclose(std::fopen((pack / "OBJECTS" / o).c_str(), "wb"));
   return pack.string();

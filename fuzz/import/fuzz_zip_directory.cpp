@@ -12,7 +12,9 @@
 namespace {
 std::string scratch_file() {
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/pellax-fuzz-zip-" + std::to_string(getpid()) + ".zip";
+  static std::string path = std::string(dir && *dir ? dir : "/tmp") + "/pellax-fuzz-zip-" + std::to_string(getpid()) + ".zip";
+  std::atexit([] { unlink(path.c_str()); });
+  return path;
 }
 }  // namespace
 

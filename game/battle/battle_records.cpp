@@ -6,6 +6,8 @@
 
 #include "game/battle/battle_loop.h"
 #include "game/battle/deployment.h"
+#include "game/battle/melee.h"
+#include "game/battle/shooting.h"
 #include "game/battle/soldier_types.h"
 #include "game/data_loader.h"
 
@@ -95,19 +97,21 @@ const int32_t NationTroopCounts[24][5] = {
 
 void battle_no_action() {}
 
-// Types 1..17 but the inert type 4 have behaviour; states without any share the empty procedure.
+// Types 1..17 but the inert type 4 have behaviour; several types share one handler.
 const BattleHandler SoldierTypeTable[SoldierType::COUNT] = {
-    battle_no_action,    soldier_type_pending, soldier_type_pending, soldier_type_pending, battle_no_action,
-    soldier_type_pending, soldier_type_pending, soldier_type_pending, soldier_type_pending, soldier_type_pending,
-    soldier_type_pending, soldier_type_pending, soldier_type_pending, soldier_type_pending, soldier_type_pending,
-    soldier_type_pending, soldier_type_pending, soldier_type_pending,
+    battle_no_action,             soldier_type_heavy_infantry, soldier_type_light_infantry,
+    soldier_type_missile_troops,  battle_no_action,            soldier_type_swordsmen,
+    soldier_type_spearsmen,       soldier_type_axemen,         soldier_type_pikemen,
+    soldier_type_missile_troops,  soldier_type_missile_troops, soldier_type_heavy_cavalry,
+    soldier_type_light_horse,     soldier_type_light_horse,    soldier_type_light_horse,
+    soldier_type_war_elephants,   soldier_type_bowmen,         soldier_type_missile_troops,
 };
 // State 13 is never given to a figure; 0, 5 and 16 do nothing.
 const BattleHandler SoldierStateTable[SoldierState::COUNT] = {
-    battle_no_action,      soldier_state_pending, soldier_state_pending, soldier_state_pending,
-    soldier_state_pending, battle_no_action,      soldier_state_pending, soldier_state_pending,
-    soldier_state_pending, soldier_state_pending, soldier_state_pending, soldier_state_pending,
-    soldier_state_pending, battle_no_action,      soldier_state_pending, soldier_state_pending,
+    battle_no_action,        soldier_state_wait,   soldier_state_dying,  soldier_state_march,
+    soldier_state_melee,     battle_no_action,     soldier_state_stand,  soldier_state_take_post,
+    soldier_state_redeploy,  soldier_state_hold,   soldier_state_charge, soldier_state_volley,
+    soldier_state_rout,      battle_no_action,     soldier_state_fire_advance, soldier_state_reform,
     battle_no_action,
 };
 

@@ -228,7 +228,22 @@ inline BattleCell& battle_cell(int32_t x, int32_t y) { return battle_grid[y * BA
 inline BattleCell& battle_cell_at(int32_t offset) { return battle_grid[offset / BATTLE_CELL_BYTES]; }
 inline uint8_t& battle_byte(BattleCell& cell, int32_t n) { return reinterpret_cast<uint8_t*>(&cell)[n]; }
 
+// Direction 0..7 (clockwise from north): the column, row and grid-offset steps.
+constexpr int8_t BATTLE_STEP_X[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int8_t BATTLE_STEP_Y[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t BATTLE_STEP_OFFSET[8] = {-208, -204, 4, 212, 208, 204, -4, -212};
+
 inline uint8_t* soldier_bytes(int32_t slot) { return battle_soldiers[slot].bytes; }
+// The figure of a stored slot index when that slot is in use, else null (0, junk, a freed slot).
+inline uint8_t* live_soldier(int32_t slot) {
+  if (slot <= 0 || slot >= SOLDIER_SLOTS || battle_soldiers[slot].bytes[SoldierField::IN_USE] == 0) return nullptr;
+  return battle_soldiers[slot].bytes;
+}
+// The formation of a stored slot index when that slot is in use, else null.
+inline uint8_t* live_formation(int32_t slot) {
+  if (slot <= 0 || slot >= FORMATION_SLOTS || battle_formations[slot].bytes[FormationField::IN_USE] == 0) return nullptr;
+  return battle_formations[slot].bytes;
+}
 inline uint8_t* formation_bytes(int32_t slot) { return battle_formations[slot].bytes; }
 inline uint8_t* missile_bytes(int32_t slot) { return missiles[slot].bytes; }
 inline int32_t signed_byte(const uint8_t* record, int field) { return static_cast<int8_t>(record[field]); }

@@ -6,6 +6,7 @@
 
 #include "game/battle/battle_driver.h"
 #include "game/battle/battle_records.h"
+#include "game/battle/formation_figures.h"
 #include "game/data_loader.h"
 #include "game/random.h"
 #include "game/sim/battle_tables.h"
@@ -84,16 +85,6 @@ void start_side(int32_t side) {
 }
 
 int32_t clamp_to_field(int32_t v) { return std::clamp(v, 0, BATTLE_SIZE - 1); }
-
-// Figures first..last of a formation that are in use and still belong to it, in slot order.
-template <typename Visit>
-void for_each_figure(int32_t formation, Visit visit) {
-  const uint8_t* f = formation_bytes(formation);
-  for (int32_t slot = f[F::FIRST]; slot != 0 && slot <= f[F::LAST] && slot < SOLDIER_SLOTS; ++slot) {
-    const uint8_t* s = soldier_bytes(slot);
-    if (s[S::IN_USE] != 0 && s[S::FORMATION] == formation) visit(slot);
-  }
-}
 
 bool valid_formation(int32_t formation) {
   return formation > 0 && formation < FORMATION_SLOTS && formation_bytes(formation)[F::IN_USE] != 0;
@@ -340,13 +331,13 @@ void place_formation(int32_t formation, int32_t shape) {
   uint8_t* f = formation_bytes(formation);
   f[F::SHAPE] = static_cast<uint8_t>(shape);
   if (shape == OrderShape::CHARGE) return;
-  for_each_figure(formation, [](int32_t slot) {
+  for_each_formation_figure(formation, [](int32_t slot) {
     const int32_t offset = load_i32_at(soldier_bytes(slot), S::CELL_OFFSET);
     if (battle_offset_valid(offset) && battle_cell_at(offset).soldier == slot) battle_cell_at(offset).soldier = 0;
   });
   const int32_t ax = f[F::ANCHOR_X], ay = f[F::ANCHOR_Y];
   int32_t n = 0;
-  for_each_figure(formation, [&](int32_t slot) {
+  for_each_formation_figure(formation, [&](int32_t slot) {
     uint8_t* s = soldier_bytes(slot);
     const SlotOffset o = formation_slot_offset(shape, n++, slot);
     int32_t x = ax + o.dx, y = ay + o.dy;
@@ -380,7 +371,7 @@ int32_t formation_fits_at(int32_t formation, int32_t shape) {
   const int32_t ax = f[F::ANCHOR_X], ay = f[F::ANCHOR_Y];
   int32_t n = 0;
   bool fits = true;
-  for_each_figure(formation, [&](int32_t slot) {
+  for_each_formation_figure(formation, [&](int32_t slot) {
     const SlotOffset o = formation_slot_offset(shape, n++, slot);
     const int32_t x = ax + o.dx, y = ay + o.dy;
     if (!battle_on_map(x, y) || battle_offset(x, y) >= battle_deploy_limit) {
@@ -399,7 +390,7 @@ void order_formation_move(int32_t formation, int32_t shape, int32_t take_post) {
   f[F::SHAPE] = static_cast<uint8_t>(shape);
   const int32_t ax = f[F::ANCHOR_X], ay = f[F::ANCHOR_Y];
   int32_t n = 0;
-  for_each_figure(formation, [&](int32_t slot) {
+  for_each_formation_figure(formation, [&](int32_t slot) {
     uint8_t* s = soldier_bytes(slot);
     if (shape == OrderShape::CHARGE) {
       s[S::STATE] = SoldierState::CHARGE;
@@ -433,7 +424,7 @@ void form_up_formation(int32_t mode) {
   f[F::ADVANCED] = 1;
   const int32_t y0 = f[F::ANCHOR_Y];
   int32_t i = 0;
-  for_each_figure(current_formation, [&](int32_t slot) {
+  for_each_formation_figure(current_formation, [&](int32_t slot) {
     uint8_t* s = soldier_bytes(slot);
     const uint8_t state = s[S::STATE];
     if (state == SoldierState::DYING || state == SoldierState::CHARGE || state == SoldierState::ROUT) return;

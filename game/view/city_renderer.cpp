@@ -188,7 +188,7 @@ void draw_city_ground_sprite(int32_t part) {
   int32_t index = 0;
   const SpriteSheet* sheet = building_sprite(cell, index);
   if (sheet == nullptr) return;
-  trigger_city_tile_sound(cell.code);
+  trigger_city_tile_sound(cell.code, cell.state);
   if (building_record(*sheet, index) == nullptr) return;
   cell.draw &= static_cast<uint8_t>(~DRAW_REDRAW);
   blit_sprite_index = index;

@@ -11,4 +11,4 @@ extern int32_t music_enabled;   // music may play (1)
 extern int32_t music_volume;    // 0..100 (the recorded music's full gain at 100)
 extern int32_t digital_ready;   // the sample output and handles are ready (set by the sound control)
 
-void reset_sound_flags();  // the tests and the sound start-up: the values above at their defaults
+void reset_sound_flags();  // the tests: the values above at their defaults

@@ -4,7 +4,6 @@
 #include "host/import/asset_pack.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/file_io.h"
 #include "host/import/import_common.h"
 
 namespace {
@@ -82,7 +82,7 @@ int assetpack_activate(const char* pack, const char* profile, char* out_folder, 
   char index_path[IMPORT_PATH_MAX];
   int n = std::snprintf(index_path, sizeof index_path, "%s/Q7PACK.IDX", pack);
   if (n < 0 || n >= static_cast<int>(sizeof index_path)) return 0;
-  std::unique_ptr<FILE, FileCloser> index(std::fopen(index_path, "rb"));
+  std::unique_ptr<FILE, FileCloser> index(open_regular_file(index_path));
   if (!index) return fail(err, err_size, "asset pack index is missing");
   bool given = profile && *profile;
   if (given && !assetpack_is_safe_profile(profile)) return fail(err, err_size, "asset pack profile name is unsafe");
@@ -118,18 +118,15 @@ int assetpack_activate(const char* pack, const char* profile, char* out_folder, 
   n = std::snprintf(out_folder, folder_size, "%s/ACTIVE-%s", pack, wanted.c_str());
   if (n < 0 || static_cast<size_t>(n) >= folder_size || (mkdir(out_folder, 0755) != 0 && errno != EEXIST))
     return fail(err, err_size, "could not create active asset view");
-  char map_path[IMPORT_PATH_MAX], temp_path[IMPORT_PATH_MAX];
+  char map_path[IMPORT_PATH_MAX];
   n = std::snprintf(map_path, sizeof map_path, "%s/.q7-object-map", out_folder);
   if (n < 0 || n >= static_cast<int>(sizeof map_path)) return 0;
-  n = std::snprintf(temp_path, sizeof temp_path, "%s/.q7-object-map.new", out_folder);
-  if (n < 0 || n >= static_cast<int>(sizeof temp_path)) return 0;
   // The map is written beside its final name and renamed into place, so that a failed
   // activation never leaves a partial map that the asset view would trust.
-  std::unique_ptr<FILE, FileCloser> map(std::fopen(temp_path, "wb"));
-  if (!map) return fail(err, err_size, "could not create active object map");
+  ReplacingFile map;
+  if (!map.open(map_path)) return fail(err, err_size, "could not create active object map");
   auto abandon = [&](const char* text) {
-    map.reset();
-    unlink(temp_path);
+    map.abandon();
     return text ? fail(err, err_size, text) : 0;
   };
   std::rewind(index.get());
@@ -154,7 +151,7 @@ int assetpack_activate(const char* pack, const char* profile, char* out_folder, 
           object.find_first_of("/\\") != std::string::npos ||
           game_path.size() + 1 + 11 + object.size() > MAP_LINE_MAX || n < 0 ||
           n >= static_cast<int>(sizeof object_path) || !is_regular(object_path) ||
-          std::fprintf(map.get(), "%s\t../OBJECTS/%s\n", game_path.c_str(), object.c_str()) < 0)
+          std::fprintf(map.stream(), "%s\t../OBJECTS/%s\n", game_path.c_str(), object.c_str()) < 0)
         return abandon("could not activate asset-pack object");
       ++lines;
     }
@@ -162,11 +159,5 @@ int assetpack_activate(const char* pack, const char* profile, char* out_folder, 
   if (std::ferror(index.get())) return abandon("could not activate asset-pack object");
   // The asset view ignores a map without lines, so a profile that selects nothing is refused.
   if (lines == 0) return abandon("asset pack profile selects no files");
-  FILE* f = map.release();
-  bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  if (std::fclose(f) != 0 || !flushed || std::rename(temp_path, map_path) != 0) {
-    unlink(temp_path);
-    return 0;
-  }
-  return 1;
+  return map.commit() ? 1 : 0;
 }

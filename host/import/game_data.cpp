@@ -197,6 +197,25 @@ int gamedata_detect_install(const char* folder, SourceKind* out_kind, char* out_
   return 1;
 }
 
+int gamedata_active_pack(const char* folder, char* out_pack, size_t pack_size, char* out_profile,
+                         size_t profile_size) {
+  if (!folder) return 0;
+  std::string path = folder;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return 0;
+  const std::string pack = path.substr(0, slash), name = path.substr(slash + 1);
+  constexpr size_t PREFIX = 7;  // "ACTIVE-", then the whole profile name, which may hold dashes
+  char found[IMPORT_PATH_MAX];
+  if (name.size() <= PREFIX || !starts_nocase(name.c_str(), "ACTIVE-") ||
+      !gamedata_find_child(found, sizeof found, path.c_str(), ".q7-object-map", 1) ||
+      !gamedata_find_child(found, sizeof found, pack.c_str(), "Q7PACK.IDX", 1))
+    return 0;
+  const int a = std::snprintf(out_pack, pack_size, "%s", pack.c_str());
+  const int b = std::snprintf(out_profile, profile_size, "%s", name.c_str() + PREFIX);
+  return a >= 0 && static_cast<size_t>(a) < pack_size && b >= 0 && static_cast<size_t>(b) < profile_size;
+}
+
 int gamedata_classify_source(const char* source, SourceKind* out_kind, char* out_path, size_t path_size,
                              char* err, size_t err_size) {
   if (out_kind) *out_kind = SOURCE_NONE;
@@ -220,6 +239,12 @@ int gamedata_classify_source(const char* source, SourceKind* out_kind, char* out
   SourceKind kind = SOURCE_NONE;
   if (S_ISDIR(st.st_mode)) {
     if (gamedata_find_child(found, sizeof found, source, "Q7PACK.IDX", 1)) return accept(SOURCE_ASSET_PACK, source);
+    // A pack's activated view (what the launcher shows as usable data) stands for its pack;
+    // an object map elsewhere is used as it stands.
+    char profile[128];
+    if (gamedata_active_pack(source, parent, sizeof parent, profile, sizeof profile))
+      return accept(SOURCE_ASSET_PACK, parent);
+    if (gamedata_find_child(found, sizeof found, source, ".q7-object-map", 1)) return accept(SOURCE_ASSET_PACK, source);
     if (gamedata_detect_install(source, &kind, found, sizeof found)) return accept(kind, found);
     return fail(err, err_size, "no Pellax II installation was found in this folder");
   }
@@ -263,8 +288,12 @@ int gamedata_extract_disc(const ByteSource* image, const char* out_folder, const
     total += f.size;
     ++files_total;
   }
-  // A cut-off image would otherwise import as complete with files missing.
-  if (!list.beyond_image.empty()) return fail(err, err_size, "disc image is truncated");
+  // Old discs carry stray entries past their end: those that are not wanted are skipped. A
+  // wanted file (or a folder, which might hold some) past the end means the image was cut
+  // off, and importing it would leave game files missing.
+  for (const IsoCutEntry& cut : list.beyond_image) {
+    if (cut.directory || gamedata_is_wanted_file(cut.path.c_str())) return fail(err, err_size, "disc image is truncated");
+  }
   if (total > IMPORT_MAX_BYTES || files_total > IMPORT_MAX_FILES)
     return fail(err, err_size, "disc exceeds import quotas");
   const char* title = "Extracting disc image";
@@ -433,7 +462,14 @@ int gamedata_prepare(const char* source, const char* user_dir, const char* profi
     return 1;
   };
   if (kind == SOURCE_INSTALL) return give(path);
-  if (kind == SOURCE_ASSET_PACK) return assetpack_activate(path, profile, out_folder, folder_size, err, err_size);
+  if (kind == SOURCE_ASSET_PACK) {
+    char index[IMPORT_PATH_MAX], pack[IMPORT_PATH_MAX], own[128];
+    if (!gamedata_find_child(index, sizeof index, path, "Q7PACK.IDX", 1)) return give(path);
+    // Given an activated view, the pack is activated again for that view's profile, unless
+    // another was asked for.
+    if ((!profile || !*profile) && gamedata_active_pack(source, pack, sizeof pack, own, sizeof own)) profile = own;
+    return assetpack_activate(path, profile, out_folder, folder_size, err, err_size);
+  }
   char image[IMPORT_PATH_MAX];
   uint64_t key = 0;
   if (kind == SOURCE_STORE_IMAGE) {

@@ -38,6 +38,12 @@ int gamedata_prepare(const char* source, const char* user_dir, const char* profi
 int gamedata_classify_source(const char* source, SourceKind* out_kind, char* out_path,
                              size_t path_size, char* out_error, size_t error_size);
 
+// Called by the classification and gamedata_prepare: 1 when folder is a pack's activated view,
+// a folder "ACTIVE-" + profile holding an object map inside a folder holding "Q7PACK.IDX";
+// out_pack receives that pack folder and out_profile the profile.
+int gamedata_active_pack(const char* folder, char* out_pack, size_t pack_size, char* out_profile,
+                         size_t profile_size);
+
 // Called by the launcher's source description: "Installation folder", "ZIP archive", ...;
 // "Unknown" for 0 and anything outside 1..8.
 const char* gamedata_source_kind_name(SourceKind kind);

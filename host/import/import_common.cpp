@@ -10,15 +10,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/file_io.h"
+
 ImportFile::~ImportFile() { close(); }
 
 int ImportFile::open(const char* path) {
   close();
   if (!path || !*path) return 0;
-  int f = ::open(path, O_RDONLY | O_CLOEXEC);
+  int f = open_regular_fd(path);
   if (f < 0) return 0;
   struct stat st;
-  if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(f, &st) != 0) {
     ::close(f);
     return 0;
   }

@@ -118,7 +118,7 @@ int iso9660_walk(const ByteSource* source, IsoFileList* list, uint32_t extent, u
     uint64_t child_start = static_cast<uint64_t>(child_extent) * ISO_SECTOR;
     bool is_dir = (rec[25] & 2) != 0;
     if (child_start > source->size || child_size > source->size - child_start) {
-      list->beyond_image.push_back(path);  // left out of the list; the extraction refuses a cut image
+      list->beyond_image.push_back({path, is_dir});  // left out of the list; the extraction decides
     } else if (is_dir) {
       if (!iso9660_walk(source, list, child_extent, child_size, path, depth + 1, err, err_size))
         return 0;

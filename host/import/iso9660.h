@@ -23,10 +23,16 @@ struct IsoFileEntry {
   uint64_t size;     // its data length
 };
 
+// An entry the walk left out because its data lies past the image's end.
+struct IsoCutEntry {
+  std::string path;
+  bool directory;
+};
+
 // The files of an image, sorted by offset then path, and what the walk had to leave out.
 struct IsoFileList {
   std::vector<IsoFileEntry> files;
-  std::vector<std::string> beyond_image;  // files and folders whose data lies past the image's end
+  std::vector<IsoCutEntry> beyond_image;  // files and folders whose data lies past the image's end
   // Bookkeeping of one walk: folded names already listed, folder extents already walked,
   // and the folder bytes read so far.
   std::unordered_set<std::string> folded_paths;

@@ -3,9 +3,13 @@
 // display before the game starts, and the import that prepares the data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct AppEvent;
+
+// Characters one line of the launcher shows whole; a longer line is shortened when drawn.
+constexpr size_t LAUNCHER_LINE_CHARS = 56;
 
 // What start-up hands to launcher_open.
 struct LauncherConfig {

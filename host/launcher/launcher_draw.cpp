@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/launcher/launcher.h"
 #include "host/launcher/launcher_state.h"
 
 namespace {
 
-constexpr size_t FIT_MAX = 56;  // characters that fit across the canvas
-constexpr size_t FIT_KEEP = 53;
+constexpr size_t FIT_MAX = LAUNCHER_LINE_CHARS;
+constexpr size_t FIT_KEEP = FIT_MAX - 3;
 
 // The line for the file dialog; below the key help's last row so neither covers the other.
 constexpr float DIALOG_LINE_Y = 430;

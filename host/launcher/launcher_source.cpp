@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "host/file_io.h"
 #include "host/import/game_data.h"
 #include "host/import/zip_reader.h"
 #include "host/launcher/launcher_state.h"
@@ -194,7 +195,7 @@ void launcher_load_profiles(const char* folder) {
     if (!parent[0]) std::snprintf(parent, sizeof parent, "/");
     if (!launcher_find_child(index, sizeof index, parent, "Q7PACK.IDX", 1)) return;
   }
-  FILE* f = std::fopen(index, "rb");
+  FILE* f = open_regular_file(index);
   if (!f) return;
   char line[1024];
   while (launcher.profile_count < LAUNCHER_MAX_PROFILES && read_line(f, line, sizeof line)) {
@@ -260,7 +261,7 @@ int launcher_find_textfile(const char* folder, char* out_path, size_t path_size)
   }
   char map[LAUNCHER_PATH_MAX];
   if (!launcher_find_child(map, sizeof map, folder, ".q7-object-map", 1)) return 0;
-  FILE* f = std::fopen(map, "rb");
+  FILE* f = open_regular_file(map);
   if (!f) return 0;
   char line[1024];
   int found = 0;
@@ -283,7 +284,7 @@ void launcher_detect_version(const char* folder) {
   launcher.version_line2[0] = '\0';
   char path[LAUNCHER_PATH_MAX];
   if (!folder || !launcher_find_textfile(folder, path, sizeof path) || !is_regular(path)) return;
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = open_regular_file(path);
   if (!f) return;
   std::vector<uint8_t> bytes(65536);
   const size_t size = std::fread(bytes.data(), 1, bytes.size(), f);

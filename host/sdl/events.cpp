@@ -109,7 +109,15 @@ void sdl_translate_event(const SDL_Event* in, AppEvent* out) {
 
 bool sdl_next_event(AppEvent* out, int32_t timeout_ms) {
   SDL_Event event;
-  const int got = timeout_ms > 0 ? SDL_WaitEventTimeout(&event, timeout_ms) : SDL_PollEvent(&event);
+  int got = 0;
+  if (timeout_ms > 0 && !SDL_WasInit(SDL_INIT_VIDEO)) {
+    // Without a video driver SDL2 "waits" by polling every millisecond. Headless, nothing comes
+    // but the quit of a signal, so the wait sleeps to its end and looks once.
+    SDL_Delay(static_cast<Uint32>(timeout_ms));
+    got = SDL_PollEvent(&event);
+  } else {
+    got = timeout_ms > 0 ? SDL_WaitEventTimeout(&event, timeout_ms) : SDL_PollEvent(&event);
+  }
   if (!got) {
     std::memset(out, 0, sizeof *out);
     return false;

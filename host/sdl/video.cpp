@@ -15,8 +15,34 @@ int32_t logical_height = 0;
 
 }  // namespace
 
+namespace {
+
+// A driver that shows nothing, taken when no display answers, unless SDL_VIDEODRIVER asked for it.
+bool invisible_fallback() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!driver || (asked && *asked)) return false;
+  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+         SDL_strcmp(driver, "evdev") == 0;
+}
+
+}  // namespace
+
 bool sdl_start(bool headless) {
-  return SDL_Init(headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS)) == 0;
+  if (SDL_Init(headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS)) != 0) return false;
+  if (!headless && invisible_fallback()) {
+    SDL_Quit();
+    SDL_SetError("no display was found");
+    return false;
+  }
+  return true;
+}
+
+bool sdl_display_available() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!invisible_fallback()) return true;  // kept up for the window that follows
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
 }
 
 void sdl_stop() { SDL_Quit(); }

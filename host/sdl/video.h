@@ -10,6 +10,11 @@ struct SDL_Window;
 
 // Called by host_init: SDL with the events subsystem only (headless) or video and events.
 bool sdl_start(bool headless);
+// Called by start-up before any window: false when no display can be reached, that is when SDL
+// would fall back to a driver that shows nothing (offscreen, dummy) without being asked for it.
+// A display found stays connected (SDL_Quit at the host's shutdown ends it): closing the only
+// connection would let a virtual X server reset just as the launcher connects.
+bool sdl_display_available();
 // Called by host_shutdown: SDL_Quit.
 void sdl_stop();
 // Called by every host message that reports an SDL failure: SDL's last error text.

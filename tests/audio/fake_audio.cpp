@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "host/audio/audio_channels.h"
 #include "host/clock.h"
@@ -135,6 +137,19 @@ std::vector<uint8_t> make_wav_u8(const std::vector<uint8_t>& pcm, int32_t rate, 
   return w;
 }
 
+std::vector<uint8_t> read_file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string& mkdata_audio_folder() {
+  static AudioTempDir dir;
+  static const bool made =
+      std::system((std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + dir.path + " >/dev/null").c_str()) == 0;
+  if (!made) std::fprintf(stderr, "mkdata could not write %s\n", dir.path.c_str());
+  return dir.path;
+}
+
 AudioTempDir::AudioTempDir() {
   char tmpl[] = "/tmp/audio_test_XXXXXX";
   const char* made = mkdtemp(tmpl);
@@ -149,6 +164,6 @@ AudioTempDir::~AudioTempDir() {
 void AudioTempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   std::FILE* f = std::fopen((path + "/" + name).c_str(), "wb");
   if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);  // an empty vector's data may be null
   std::fclose(f);
 }

@@ -45,6 +45,11 @@ FakeStream* fake_stream_of(int32_t channel);  // the stream behind a channel, or
 // A WAV image of 8-bit mono PCM (riff_length overrides the RIFF length field when >= 0).
 std::vector<uint8_t> make_wav_u8(const std::vector<uint8_t>& pcm, int32_t rate, int64_t riff_length = -1);
 
+// A whole file's bytes; empty when it cannot be read.
+std::vector<uint8_t> read_file_bytes(const std::string& path);
+// The synthetic data folder mkdata writes, made once per test program.
+const std::string& mkdata_audio_folder();
+
 // A fresh temporary folder, removed with its files at the end of scope.
 struct AudioTempDir {
   std::string path;

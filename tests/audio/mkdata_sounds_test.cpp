@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/audio/sound_driver.h"
@@ -17,18 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(MkdataSounds, EveryFileFitsItsReader) {
   AudioTempDir data;
   ASSERT_EQ(std::system((std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + data.path + " >/dev/null").c_str()), 0);
   int wavs = 0, clips = 0;
   for (const auto& entry : fs::directory_iterator(data.path)) {
     const std::string name = entry.path().filename().string();
-    const std::vector<uint8_t> bytes = read_bytes(entry.path());
+    const std::vector<uint8_t> bytes = read_file_bytes(entry.path().string());
     if (entry.path().extension() == ".wav") {
       ++wavs;
       WavPcm pcm{};
@@ -41,7 +34,7 @@ TEST(MkdataSounds, EveryFileFitsItsReader) {
       EXPECT_EQ(bytes.size(), 11024u) << name;
     }
   }
-  EXPECT_EQ(wavs, 73);
+  EXPECT_EQ(wavs, 77);
   EXPECT_EQ(clips, 104);
   EXPECT_EQ(fs::file_size(data.path + "/poscl.wav"), 532u);
   EXPECT_EQ(fs::file_size(data.path + "/negcl2.wav"), 624u);
@@ -49,14 +42,14 @@ TEST(MkdataSounds, EveryFileFitsItsReader) {
                             "forum2.raw", "battle0.raw"})
     EXPECT_EQ(fs::file_size(data.path + "/" + track), 44100u) << track;
   for (const char* xmi : {"cityprov.xmi", "forum1.xmi", "forum2.xmi", "forum3.xmi", "batest2.xmi"}) {
-    const std::vector<uint8_t> bytes = read_bytes(data.path + "/" + xmi);
+    const std::vector<uint8_t> bytes = read_file_bytes(data.path + "/" + xmi);
     EXPECT_EQ(xmidi_image_size(bytes.data(), static_cast<int64_t>(bytes.size())), static_cast<int64_t>(bytes.size()))
         << xmi;
   }
   // sox reads the effects as what they claim to be.
   const std::string info = data.path + "/info.txt";
   ASSERT_EQ(std::system(("sox --i -r " + data.path + "/fire.wav > " + info + " 2>&1").c_str()), 0);
-  const std::vector<uint8_t> rate = read_bytes(info);
+  const std::vector<uint8_t> rate = read_file_bytes(info);
   EXPECT_EQ(std::string(rate.begin(), rate.end()), "22050\n");
 }
 

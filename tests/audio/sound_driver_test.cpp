@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "game/sound/tones.h"
@@ -18,22 +16,6 @@
 #include "tests/audio/fake_audio.h"
 
 namespace {
-
-std::vector<uint8_t> read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One synthetic data folder for the whole suite, written by mkdata.
-class Data {
- public:
-  static const std::string& folder() {
-    static AudioTempDir dir;
-    static bool made = std::system((std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + dir.path + " >/dev/null").c_str()) == 0;
-    EXPECT_TRUE(made);
-    return dir.path;
-  }
-};
 
 class SoundDriver : public ::testing::Test {
  protected:
@@ -54,7 +36,7 @@ class SoundDriver : public ::testing::Test {
     host_setup_roots(nullptr);
   }
   void use_mkdata_files(std::initializer_list<const char*> names) {
-    for (const char* name : names) folder_.write(name, read_bytes(Data::folder() + "/" + name));
+    for (const char* name : names) folder_.write(name, read_file_bytes(mkdata_audio_folder() + "/" + name));
   }
   AudioTempDir folder_;
 };
@@ -172,7 +154,7 @@ TEST_F(SoundDriver, VoiceClipIgnoredWhileAnotherPlays) {
 
 TEST_F(SoundDriver, MusicPumpKeepsAheadThenSixteenReleaseBlocks) {
   use_mkdata_files({"pellax.opl"});
-  const std::vector<uint8_t> xmi = read_bytes(Data::folder() + "/cityprov.xmi");
+  const std::vector<uint8_t> xmi = read_file_bytes(mkdata_audio_folder() + "/cityprov.xmi");
   static uint8_t buffer[65536];
   std::copy(xmi.begin(), xmi.end(), buffer);
   int32_t ready = 0;
@@ -242,8 +224,8 @@ TEST_F(SoundDriver, MusicStartUpFallsBack) {
   for (const Case& c : cases) {
     AudioTempDir dir;
     ASSERT_TRUE(host_setup_roots(dir.path.c_str()));
-    dir.write("cityprov.xmi", read_bytes(Data::folder() + "/cityprov.xmi"));
-    if (c.bank) dir.write("pellax.opl", read_bytes(Data::folder() + "/pellax.opl"));
+    dir.write("cityprov.xmi", read_file_bytes(mkdata_audio_folder() + "/cityprov.xmi"));
+    if (c.bank) dir.write("pellax.opl", read_file_bytes(mkdata_audio_folder() + "/pellax.opl"));
     if (c.bad_bank) dir.write("PELLAX.AD", std::vector<uint8_t>(64, 0x33));
     if (c.tracks) dir.write("citypro0.raw", std::vector<uint8_t>(5512, 128));
     sound_driver_shutdown();

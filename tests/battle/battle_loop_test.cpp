@@ -13,7 +13,6 @@
 #include "game/battle/battle_driver.h"
 #include "game/battle/battle_records.h"
 #include "game/battle/deployment.h"
-#include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/game_state.h"
 #include "game/sim/battle_tables.h"
@@ -223,7 +222,7 @@ TEST_F(BattleLoop, FormationStats) {
   EXPECT_EQ(load_i32_at(f, F::IN_MELEE), 1);
   EXPECT_EQ(soldier_bytes(5)[S::INDEX], 1);
   EXPECT_EQ(formation_bytes(4)[F::IN_USE], 0);
-  EXPECT_EQ(count_logged_calls("set_formation_loss_mood"), 1);
+  EXPECT_EQ(battle_mood_event, 13);  // the loss mood of enemy pikemen
   EXPECT_EQ(battle_player_men, 20);
   EXPECT_EQ(battle_player_formations, 2);
   EXPECT_EQ(battle_player_morale, 60);
@@ -425,6 +424,16 @@ TEST(Battlerun, EveryFixtureRepeatsExactly) {
   const RunOutput large = battlerun("--fixture large --ticks 10");
   EXPECT_NE(large.out.find("size class 4 figures 174"), std::string::npos) << large.out;
   EXPECT_NE(battlerun("--seed 5 --ticks 10").out, battlerun("--seed 6 --ticks 10").out);
+}
+
+// Left to run, battlerun fights every sample battle to its end, and the winner has men and heart.
+TEST(Battlerun, EveryFixtureIsFoughtToTheEnd) {
+  for (const char* fixture : {"raiders", "horse-archers", "elephants", "large"}) {
+    const RunOutput r = battlerun(std::string("--fixture ") + fixture + " --seed 2");
+    ASSERT_EQ(r.status, 0) << fixture;
+    EXPECT_NE(r.out.find(" finished\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("winner none"), std::string::npos) << r.out;
+  }
 }
 
 TEST(Battlerun, BadOptionsAreRefused) {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "game/call_log.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/palette.h"
 #include "game/gfx/refresh_grid.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/sound/sound_control.h"
 #include "host/asset_view.h"
 #include "host/audio/audio_channels.h"
 #include "host/audio/sound_flags.h"
@@ -159,13 +159,15 @@ TEST_F(CutsceneTest, ChannelSevenGetsEachFramesSoundThenStops) {
     const char* base;
     uint32_t format;
   };
+  sound_startup();  // on the fake device, with mkdata's clicks
   for (const Case& c : {Case{"congrat", AUDIO_FORMAT_U8}, Case{"warning", AUDIO_FORMAT_S16LE}}) {
     SCOPED_TRACE(c.base);
     const int k = film_rule::film_number(c.base);
     const film_rule::Film& f = film_rule::FILMS[size_t(k)];
-    reset_call_log();
+    play_positive_click_sample();
+    ASSERT_NE(fake_stream_of(AUDIO_CHANNEL_CLICKS), nullptr);
     ASSERT_EQ(video_open((std::string(c.base) + ".smk").c_str(), 96, 80, VIDEO_MODE_NATURAL), 1);
-    EXPECT_EQ(count_logged_calls("stop_all_samples"), 1) << "the effects stop when a film opens";
+    EXPECT_EQ(fake_stream_of(AUDIO_CHANNEL_CLICKS), nullptr) << "the samples stop when a film opens";
     ASSERT_TRUE(cutscene.audio_on);
     FakeStream* s = fake_stream_of(AUDIO_CHANNEL_VIDEO);
     ASSERT_NE(s, nullptr);

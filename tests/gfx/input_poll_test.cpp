@@ -180,6 +180,17 @@ TEST_F(CursorTest, LargerShapeLeavesNoTrail) {
   EXPECT_TRUE(frame_is_page());
 }
 
+TEST_F(CursorTest, PointerOnTheFrameSizeStaysInside) {
+  // The host's pointer reaches x 640 and y 480 at the right and bottom edges.
+  frame(640, 480, 1);
+  EXPECT_EQ(cursor_saved_x + cursor_saved_width, 640);
+  EXPECT_EQ(cursor_saved_y + cursor_saved_height, 480);
+  frame(640, 200, 1);
+  frame(300, 480, 1);
+  restore_under_cursor();
+  EXPECT_TRUE(frame_is_page());  // nothing was drawn off the frame, nothing is left behind
+}
+
 TEST_F(CursorTest, SkipRestoreIsOneShot) {
   frame(50, 50, 0);
   skip_cursor_restore = 1;

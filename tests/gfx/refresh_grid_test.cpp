@@ -56,6 +56,12 @@ TEST_F(RefreshGridTest, CursorCells) {
   EXPECT_EQ(marked(), 1);
   EXPECT_EQ(cell(39, 29), 2);
   init_refresh_grid();
+  cursor_x = 640;  // the right and bottom edges the pointer reaches
+  cursor_y = 480;
+  mark_refresh_cursor();
+  mark_refresh_block(cursor_x / 16, cursor_y / 16, 2);
+  EXPECT_EQ(marked(), 0);  // the cells lie past the grid
+  init_refresh_grid();
   cursor_x = 100;
   cursor_y = 100;
   ui_mode = 6;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -37,14 +38,15 @@ int crash_child(const TempDir& dir, void (*how)()) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The report (or dump beside it) that the next start's crash notice names.
 std::string find_file(const TempDir& dir, const char* suffix) {
-  std::string found;
   AppState app;
   std::snprintf(app.user_dir, sizeof app.user_dir, "%s", dir.path().c_str());
   const char* notice = app_find_crash_notice(&app);
-  if (!notice) return found;
-  found = std::strchr(notice, '/');
-  return found.substr(0, found.size() - 4) + suffix;
+  if (!notice) return {};
+  const std::string shown = notice;
+  const std::string name = shown.substr(shown.rfind("crash-"));
+  return dir.file(name.substr(0, name.size() - 4) + suffix);
 }
 
 uint32_t u32_at(const std::string& bytes, size_t at) {
@@ -134,6 +136,30 @@ TEST(CrashTest, StackOverflowOnAnotherThreadIsReported) {
   EXPECT_EQ(status, 128 + SIGSEGV);
   const std::string report = read_file(find_file(dir, ".txt"));
   EXPECT_NE(report.find("crashed: stack overflow"), std::string::npos) << report;
+}
+
+// Made before the thread's signal stack, so it goes after it and sees what the thread's end left.
+struct SignalStackWitness {
+  bool made = false;
+  std::atomic<int>* flags_at_end = nullptr;
+  ~SignalStackWitness() {
+    stack_t current{};
+    if (made && sigaltstack(nullptr, &current) == 0) flags_at_end->store(current.ss_flags);
+  }
+};
+
+TEST(CrashTest, AThreadsSignalStackIsSwitchedOffBeforeItIsFreed) {
+  std::atomic<int> flags{-1};
+  std::thread([&flags] {
+    thread_local SignalStackWitness witness;
+    witness.made = true;
+    witness.flags_at_end = &flags;
+    crash_install_thread();
+    stack_t current{};
+    ASSERT_EQ(sigaltstack(nullptr, &current), 0);
+    EXPECT_EQ(current.ss_flags & SS_DISABLE, 0);  // installed while the thread runs
+  }).join();
+  EXPECT_NE(flags.load() & SS_DISABLE, 0);
 }
 
 TEST(CrashTest, LongUserFolderKeepsItsReport) {

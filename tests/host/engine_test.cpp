@@ -60,12 +60,14 @@ TEST(EngineTest, ResultsOfEveryWayOut) {
 }
 
 TEST(EngineTest, ExitOutsideTheGameOnlyAsksToQuit) {
-  HostHarness host;
-  ASSERT_FALSE(host_is_quitting());
-  engine_exit();  // returns: nothing to unwind to
-  EXPECT_TRUE(host_is_quitting());
-  engine_exit_with_code(5);
-  EXPECT_TRUE(host_is_quitting());
+  // Each way out on a fresh host, so each one's own quit request is what is seen.
+  for (void (*exit_now)() : {+[] { engine_exit(); }, +[] { engine_exit_with_code(5); }}) {
+    HostHarness host;
+    ASSERT_FALSE(host_is_quitting());
+    exit_now();  // returns: nothing to unwind to
+    EXPECT_TRUE(host_is_quitting());
+    EXPECT_EQ(engine_exit_is_armed(), 0);
+  }
 }
 
 // Draws a recognisable frame, then waits for the window to close as the game does.
@@ -123,10 +125,17 @@ TEST(EngineTest, ScreenshotFailureFailsTheRun) {
   HostHarness host;
   testing::internal::CaptureStderr();
   EXPECT_EQ(run_engine(host, [] { ASSERT_TRUE(graphics_init()); }, "no/such/folder/x.png"), 2);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "could not write screenshot to no/such/folder/x.png\n");
+  // The harness's data folder has no timbre bank, which the sound start-up reports first.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "could not load the Miles OPL bank (PELLAX.OPL or PELLAX.AD)\n"
+            "could not write screenshot to no/such/folder/x.png\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(run_engine(host, [] {}, "nothing-drawn.png"), 2);  // no frame buffer
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "could not write screenshot to nothing-drawn.png\n");
+  // After a fatal error the game's own message is the only one: no screenshot complaint follows.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_engine(host, [] { engine_exit_with_code(100); }, "nothing-drawn.png"), 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(TrimTrailingBlanksTest, Table) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,8 @@ struct ProgramRun {
 };
 
 // Runs the program with args; when kill_after names a file, SIGTERM is sent once it exists.
+// Environment entries with an empty value are removed. A program still running after 60
+// seconds is killed (status 128 + SIGKILL), so a run that would never end fails its test.
 ProgramRun run_program(const TempDir& dir, const std::vector<std::string>& args, const std::string& kill_after = "",
                        const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const std::string out_path = dir.file("stdout.txt");
@@ -40,7 +43,10 @@ ProgramRun run_program(const TempDir& dir, const std::vector<std::string>& args,
     unsetenv("Q7_ASSET_ROOT");
     unsetenv("Q7_USER_DATA_DIR");
     unsetenv("Q7_ASSET_PROFILE");
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : env) {
+      if (value.empty()) unsetenv(name.c_str());
+      else setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv;
     static std::string program = std::string(PELLAX_BUILD_DIR) + "/pellax2";
     argv.push_back(program.data());
@@ -50,21 +56,40 @@ ProgramRun run_program(const TempDir& dir, const std::vector<std::string>& args,
     _exit(127);
   }
   ProgramRun run;
+  int status = 0;
+  bool ended = false;
+  const auto wait_until = [&](std::chrono::steady_clock::time_point deadline, const std::function<bool()>& stop) {
+    while (!ended && !stop() && std::chrono::steady_clock::now() < deadline) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   if (!kill_after.empty()) {
     struct stat st;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (stat(kill_after.c_str(), &st) != 0 && std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    kill(pid, SIGTERM);
+    wait_until(give_up, [&] { return stat(kill_after.c_str(), &st) == 0; });
+    // A moment for the game to start; the signal must find it running, not already quitting.
+    wait_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(300), [] { return false; });
+    if (!ended) kill(pid, SIGTERM);
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  wait_until(give_up, [] { return false; });
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = read_file(out_path);
   run.err = read_file(err_path);
   return run;
+}
+
+// A whole synthetic game-data folder (for runs in which the game itself starts), in a layout.
+std::string synthetic_data(const TempDir& dir, const std::string& name, const std::string& layout = "plain") {
+  const std::string data = dir.file(name);
+  const std::string command =
+      std::string(PELLAX_BUILD_DIR "/tools/mkdata --layout ") + layout + " " + data + " >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return data;
 }
 
 // A game-data folder the start-up checks accept.
@@ -154,33 +179,77 @@ TEST(ProgramTest, AssetRootInTheEnvironmentWinsOverTheRememberedSource) {
 
 TEST(ProgramTest, HeadlessRunEndsOnSigtermWithItsScreenshot) {
   TempDir dir;
-  // The game itself runs, so it gets a whole synthetic data folder.
-  const std::string data = dir.file("game");
-  ASSERT_EQ(std::system((std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + data + " >/dev/null").c_str()), 0);
-  const std::string user = dir.file("user");
-  const ProgramRun run = run_program(
-      dir, {"--headless", "--skip-launcher", "--game-data", data, "--user-data-dir", user, "--screenshot", "end.png"},
-      user + "/asset-source.txt");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(read_file(user + "/asset-source.txt"), data + "\n\n");
-  std::vector<uint8_t> pixels, palette;
-  int32_t width = 0, height = 0;
-  ASSERT_TRUE(png_read_indexed((user + "/end.png").c_str(), &pixels, &palette, &width, &height));
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
-  // The frame is whatever screen the game had reached when the signal came: only its size is known.
-  EXPECT_EQ(pixels.size(), 640u * 480u);
+  // The game itself runs, so it gets a whole synthetic data folder: the plain one, and the
+  // activated asset pack that tools/mkdata/README.md names as a folder to start on.
+  const std::string plain = synthetic_data(dir, "game");
+  const std::string pack = synthetic_data(dir, "pack", "objectmap") + "/ACTIVE-en";
+  for (const std::string& data : {plain, pack}) {
+    SCOPED_TRACE(data);
+    const std::string user = dir.file("user-" + std::to_string(data.size()));
+    const ProgramRun run = run_program(
+        dir, {"--headless", "--skip-launcher", "--game-data", data, "--user-data-dir", user, "--screenshot", "end.png"},
+        user + "/asset-source.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(user + "/asset-source.txt"), data + "\n\n");
+    std::vector<uint8_t> pixels, palette;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(png_read_indexed((user + "/end.png").c_str(), &pixels, &palette, &width, &height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // The frame is whatever screen the game had reached when the signal came: only its size is known.
+    EXPECT_EQ(pixels.size(), 640u * 480u);
+  }
 }
 
 TEST(ProgramTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
   TempDir dir;
-  const std::string data = game_folder(dir);
+  const std::string data = synthetic_data(dir, "game");
   const std::string user = dir.file("user");
   const ProgramRun run = run_program(
       dir, {"--headless", "--skip-launcher", "--game-data", data, "--user-data-dir", user, "--screenshot", "../x.png"},
       user + "/asset-source.txt");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("could not write screenshot to ../x.png\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "could not write screenshot to ../x.png\n");
+}
+
+TEST(ProgramTest, AMissingOrEmptyGameFileIsNamedAndNothingElseIsReported) {
+  TempDir dir;
+  const std::string data = synthetic_data(dir, "game");
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "missing");
+    if (empty) dir.write("game/misc.pl8", "");
+    else ASSERT_EQ(unlink((data + "/misc.pl8").c_str()), 0);
+    const ProgramRun run = run_program(dir, {"--headless", "--skip-launcher", "--game-data", data, "--user-data-dir",
+                                             dir.file("user"), "--screenshot", "end.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "File not found - code9.\n");
+    EXPECT_EQ(run.err, "game file not found or empty: misc.pl8\n");
+  }
+}
+
+TEST(ProgramTest, WithoutADisplayAWindowIsRefusedInOneLine) {
+  TempDir dir;
+  const std::string data = game_folder(dir);
+  // No display of any kind, and no driver asked for: SDL would fall back to one that shows nothing.
+  const std::vector<std::pair<std::string, std::string>> env = {
+      {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", dir.path()}};
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--skip-launcher", "--game-data", data, "--user-data-dir", dir.file("user")},
+           {"--game-data", data, "--user-data-dir", dir.file("user")}}) {
+    SCOPED_TRACE(args.size());
+    const ProgramRun run = run_program(dir, args, "", env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "no display was found; start with --headless to run without a window\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ProgramTest, TheFolderTheGeneratorNamesForAnAssetPackIsUsable) {
+  TempDir dir;
+  const std::string active = synthetic_data(dir, "pack", "objectmap") + "/ACTIVE-en";
+  const ProgramRun run = run_program(dir, {"--prepare-assets", "--user-data-dir", dir.file("user"), "--game-data", active});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "prepared game data: " + active + "\n");
 }
 
 }  // namespace

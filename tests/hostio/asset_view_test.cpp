@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/display.h"
 #include "tests/support/host_harness.h"
 
 namespace {
@@ -175,6 +176,19 @@ TEST(AssetLayouts, BadObjectMapsAreIgnoredWhole) {
   EXPECT_EQ(host_asset_mode(), 2);
 }
 
+TEST(AssetLayouts, AnObjectMapThatIsNotAFileIsNotThere) {
+  TempDir data;
+  TrapFifo map(data.file("pack/.q7-object-map"));
+  data.write("pack/a.dat", "installation");
+  ASSERT_TRUE(host_setup_roots(data.file("pack").c_str()));
+  EXPECT_EQ(host_asset_mode(), 2);
+  EXPECT_EQ(read_asset("a.dat"), "installation");
+  TrapFifo game_file(data.file("pack/b.dat"));
+  EXPECT_EQ(host_get_asset_size("b.dat"), 0u);
+  EXPECT_FALSE(map.blocked());
+  EXPECT_FALSE(game_file.blocked());
+}
+
 TEST(AssetLayouts, UnsafeNamesAreRefusedEverywhere) {
   TempDir outside;
   outside.write("data/x.dat", "inside");
@@ -245,6 +259,23 @@ TEST_F(UserFiles, WriteReplacesTheWholeFileSafely) {
     ++files;
   }
   EXPECT_EQ(files, 2);
+}
+
+TEST_F(UserFiles, WritesFollowNoLinkLeftAtATemporaryName) {
+  TempDir outside;
+  const std::string victim = outside.write("victim", "keep");
+  ASSERT_EQ(symlink(victim.c_str(), dir.file("game.sav.tmp").c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), dir.file("shot1.png.tmp").c_str()), 0);
+  ASSERT_TRUE(host_write_user_file("game.sav", "saved", 5));
+  const std::vector<uint8_t> frame(640 * 480, 3), palette(768, 10);
+  ASSERT_TRUE(host_write_png("shot1.png", frame.data(), 640, 480, 640, palette.data(), 768));
+  EXPECT_EQ(read_file(victim), "keep");
+  EXPECT_EQ(read_file(dir.file("game.sav")), "saved");
+  EXPECT_EQ(read_file(dir.file("shot1.png")).substr(1, 3), "PNG");
+  TrapFifo fifo(dir.file("fifo.sav"));
+  EXPECT_EQ(host_read_user_file("fifo.sav", nullptr, 0, 0), 0u);
+  EXPECT_FALSE(host_write_user_file_at("fifo.sav", "x", 1, 0));
+  EXPECT_FALSE(fifo.blocked());
 }
 
 TEST_F(UserFiles, AFailedWriteKeepsThePreviousFile) {

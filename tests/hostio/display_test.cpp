@@ -313,8 +313,8 @@ TEST_F(DummyWindow, PointerAtTheClipEdges) {
     return m;
   };
   MouseState m = at(639, 479);
-  EXPECT_EQ(m.x, 639);  // never 640: the game indexes its frame with it
-  EXPECT_EQ(m.y, 479);
+  EXPECT_EQ(m.x, 640);  // the right and bottom edges of the default clip: the map scrolls there
+  EXPECT_EQ(m.y, 480);
   m = at(2, 2);
   EXPECT_EQ(m.x, 0);
   EXPECT_EQ(m.y, 0);

@@ -4,6 +4,7 @@
 #include "host/input.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -213,16 +214,17 @@ TEST(PointerModelTest, RefusesBadConfigurations) {
   EXPECT_EQ(p.x1, 640);
 }
 
-TEST(PointerModelTest, EdgesOfTheDefaultClipStayOnTheFrame) {
+TEST(PointerModelTest, EdgesOfTheDefaultClipReachTheFrameSize) {
   PointerModel p;
   ASSERT_TRUE(pointer_init(&p, 640, 480, 8));
   struct Case {
     double ax, ay;
     int32_t x, y;
   };
-  // Within 8 pixels of an edge the pointer snaps to the clip edge, but never leaves the frame.
+  // Within 8 pixels of an edge the pointer snaps to the clip edge, which with the default clip
+  // is x 640 and y 480: the positions that scroll the map right and down.
   const Case cases[] = {{0, 0, 0, 0},       {7.9, 7.9, 0, 0},     {8, 8, 8, 8},
-                        {632, 472, 639, 479}, {639.5, 479.5, 639, 479}, {320, 240, 320, 240},
+                        {632, 472, 640, 480}, {639.5, 479.5, 640, 480}, {320, 240, 320, 240},
                         {631, 471, 631, 471}};
   for (const Case& c : cases) {
     pointer_move_absolute(&p, c.ax, c.ay);
@@ -276,6 +278,18 @@ class HostInputTest : public ::testing::Test {
   HostHarness host;
   void SetUp() override { ASSERT_TRUE(host.started()); }
 };
+
+TEST_F(HostInputTest, AnIdleWaitWithoutAWindowSleepsInsteadOfPolling) {
+  AppEvent e;
+  while (sdl_next_event(&e, 0)) {
+  }
+  rusage before{}, after{};
+  ASSERT_EQ(getrusage(RUSAGE_THREAD, &before), 0);
+  EXPECT_FALSE(sdl_next_event(&e, 200));
+  ASSERT_EQ(getrusage(RUSAGE_THREAD, &after), 0);
+  // Polling every millisecond would wake the thread some two hundred times.
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 20);
+}
 
 TEST_F(HostInputTest, KeysQueueOncePerPressAndArrowsHold) {
   host.send(key_event(APP_EVENT_KEY_DOWN, APP_KEY_LEFT));
@@ -418,8 +432,8 @@ TEST_F(HostInputTest, ClipAndPositionFromTheEngine) {
   host_set_mouse_pos(700, 500);
   MouseState m;
   host_get_mouse_state(&m);
-  EXPECT_EQ(m.x, 639);
-  EXPECT_EQ(m.y, 479);
+  EXPECT_EQ(m.x, 640);  // the clip's bounds are inclusive
+  EXPECT_EQ(m.y, 480);
   host_set_mouse_clip(200, 100, 100, 300);  // refused: x0 >= x1
   host_set_mouse_clip(10, 20, 30, 40);
   host_get_mouse_state(&m);

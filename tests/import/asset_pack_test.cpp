@@ -3,8 +3,10 @@
 #include "host/import/asset_pack.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/import/import_fixtures.h"
+#include "tests/support/trap_fifo.h"
 
 using fixtures::TempDir;
 
@@ -121,4 +123,22 @@ TEST(AssetPack, SafePaths) {
   EXPECT_TRUE(assetpack_is_safe_profile("de"));
   EXPECT_FALSE(assetpack_is_safe_profile("a\\b"));
   EXPECT_FALSE(assetpack_is_safe_profile("."));
+}
+
+TEST(AssetPack, TheMapFollowsNoLinkAndAnIndexMustBeAFile) {
+  TempDir tmp;
+  std::string pack = make_pack(tmp, std::string(BASE) + "PROFILE\ten\tcore\n");
+  fixtures::write_file(tmp / "victim", "keep");
+  fixtures::write_file(pack + "/ACTIVE-en/placeholder", "");
+  ASSERT_EQ(symlink((tmp / "victim").c_str(), (pack + "/ACTIVE-en/.q7-object-map.new").c_str()), 0);
+  Result r = activate(pack, "en");
+  ASSERT_EQ(r.error, "ok");
+  EXPECT_EQ(r.map, "Q7.ENG\t../OBJECTS/o1\nSMK/intro.smk\t../OBJECTS/o2\n");
+  EXPECT_EQ(fixtures::read_file(tmp / "victim"), "keep");
+
+  TempDir other;
+  fixtures::write_file(other / "pack/OBJECTS/o1", "object");
+  TrapFifo index(other / "pack/Q7PACK.IDX");
+  EXPECT_EQ(activate(other / "pack", "en").error, "asset pack index is missing");
+  EXPECT_FALSE(index.blocked());
 }

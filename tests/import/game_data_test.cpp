@@ -297,6 +297,71 @@ TEST(GameData, AssetPacksAreActivatedInPlaceOrAfterImport) {
   EXPECT_FALSE(fixtures::exists(tmp / "x"));
 }
 
+TEST(GameData, StrayEntriesPastTheImageEndAreSkippedUnlessWanted) {
+  // Root at sector 18; IN.DAT inside the 21-sector image, the second child past its end.
+  struct Case {
+    fixtures::IsoImage::Child stray;
+    const char* error;  // "" for success
+  } cases[] = {
+      {{"README.TXT;1", 400, 10, false}, ""},      // not wanted: skipped, the import goes on
+      {{"SETUP.EXE;1", 20, 90000, false}, ""},     // starts inside, ends past the end
+      {{"INTRO.SMK;1", 400, 10, false}, "disc image is truncated"},
+      {{"SOUNDS", 400, 2048, true}, "disc image is truncated"},  // a folder might hold wanted files
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stray.id);
+    fixtures::IsoImage img(21);
+    img.descriptor(16, 1, 18, 2048);
+    img.descriptor(17, 255);
+    img.directory(18, 18, {{"IN.DAT;1", 19, 5, false}, c.stray});
+    std::memcpy(img.sector(19), "hello", 5);
+    fixtures::MemorySource memory{img.bytes};
+    const ByteSource source = memory.source();
+    TempDir tmp;
+    char err[128] = "";
+    const int ok = gamedata_extract_disc(&source, (tmp / "out").c_str(), nullptr, err, sizeof err);
+    EXPECT_EQ(std::string(ok ? "" : err), c.error);
+    if (ok) {
+      EXPECT_EQ(fixtures::read_file(tmp / "out/IN.DAT"), "hello");
+    }
+  }
+}
+
+TEST(GameData, AnActivatedPackFolderStandsForItsPackAndProfile) {
+  TempDir tmp;
+  std::string pack = tmp / "pack";
+  fixtures::write_file(pack + "/Q7PACK.IDX",
+                       "Q7PACK1\nDEFAULT_LANGUAGE\tEN\nPROFILE\tEN\tCORE\nPROFILE\tDE\tCORE,DE\n"
+                       "COMPONENT\tCORE\nFILE\tQ7.ENG\tO1\nFILE\tHELP.ENG\tO2\nCOMPONENT\tDE\nFILE\tV.RAW\tO3\n");
+  for (const char* o : {"O1", "O2", "O3"}) fixtures::write_file(pack + "/OBJECTS/" + o, o);
+  std::string user = tmp / "user";
+  ASSERT_TRUE(prepare(pack, user, "DE").ok);
+  SourceKind kind = SOURCE_NONE;
+  std::string path;
+  EXPECT_EQ(classify(pack + "/ACTIVE-DE", &kind, &path), "ok");
+  EXPECT_EQ(kind, SOURCE_ASSET_PACK);
+  EXPECT_EQ(path, pack);
+  // Without a profile the folder's own is taken and its map made afresh.
+  fixtures::write_file(pack + "/ACTIVE-DE/.q7-object-map", "stale\t../OBJECTS/O1\n");
+  Prepared again = prepare(pack + "/ACTIVE-DE", user);
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.folder, pack + "/ACTIVE-DE");
+  EXPECT_EQ(fixtures::read_file(again.folder + "/.q7-object-map"),
+            "Q7.ENG\t../OBJECTS/O1\nHELP.ENG\t../OBJECTS/O2\nV.RAW\t../OBJECTS/O3\n");
+  // A profile given with it wins, as when the launcher switches the speech.
+  Prepared other = prepare(pack + "/ACTIVE-DE/", user, "EN");
+  ASSERT_TRUE(other.ok) << other.error;
+  EXPECT_EQ(other.folder, pack + "/ACTIVE-EN");
+  // A folder with an object map but no pack around it is used as it stands.
+  fixtures::write_file(tmp / "loose/view/.q7-object-map", "Q7.ENG\t../OBJECTS/x\n");
+  Prepared loose = prepare(tmp / "loose/view", user);
+  ASSERT_TRUE(loose.ok) << loose.error;
+  EXPECT_EQ(loose.folder, tmp / "loose/view");
+  // An ACTIVE- folder without a map is nothing.
+  fixtures::write_file(pack + "/ACTIVE-XX/readme", "");
+  EXPECT_EQ(classify(pack + "/ACTIVE-XX"), "no Pellax II installation was found in this folder");
+}
+
 TEST(GameData, FindChildAndMakeParentDirs) {
   TempDir tmp;
   fixtures::write_file(tmp / "Dir/File.Txt", "x");

@@ -169,6 +169,15 @@ void put32(uint8_t* p, uint32_t v) {
 
 ByteSource MemorySource::source() { return ByteSource{this, bytes.size(), memory_read}; }
 
+uint8_t* IsoImage::sector(uint32_t s) {
+  if ((static_cast<size_t>(s) + 1) * 2048 > bytes.size()) {
+    ADD_FAILURE() << "sector " << s << " lies past the image's " << bytes.size() / 2048 << " sectors";
+    static uint8_t scratch[2048];  // where a refused write goes, so the test carries on
+    return scratch;
+  }
+  return bytes.data() + static_cast<size_t>(s) * 2048;
+}
+
 void IsoImage::descriptor(uint32_t s, uint8_t type, uint32_t root_extent, uint32_t root_size) {
   uint8_t* d = sector(s);
   d[0] = type;

@@ -52,7 +52,8 @@ struct MemorySource {
 struct IsoImage {
   std::vector<uint8_t> bytes;
   explicit IsoImage(uint32_t sectors) : bytes(static_cast<size_t>(sectors) * 2048, 0) {}
-  uint8_t* sector(uint32_t s) { return bytes.data() + static_cast<size_t>(s) * 2048; }
+  // Sector s, which must lie inside the image (the fixture refuses to write past its end).
+  uint8_t* sector(uint32_t s);
   // A volume descriptor; a primary one gets its root record and the volume size.
   void descriptor(uint32_t s, uint8_t type, uint32_t root_extent = 0, uint32_t root_size = 0);
   // One directory record at byte offset at; its length.

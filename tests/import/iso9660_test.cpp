@@ -85,8 +85,8 @@ TEST(Iso9660, ListsXorrisoImageInUpperCaseSortedByOffset) {
 }
 
 TEST(Iso9660, SizeLimitsAndDescriptorSearch) {
-  IsoImage exact = with_root(17, {});  // 34,816 bytes: the root lies outside, but the descriptor is read
-  exact.descriptor(16, 1, 16, 0);     // an empty root inside the image
+  IsoImage exact(17);               // 34,816 bytes: sectors 0..16, the descriptor in the last one
+  exact.descriptor(16, 1, 16, 0);   // an empty root inside the image
   Listing r = open_bytes(exact.bytes);
   EXPECT_TRUE(r.ok) << r.error;
   std::vector<uint8_t> small(exact.bytes.begin(), exact.bytes.end() - 1);
@@ -170,7 +170,9 @@ TEST(Iso9660, FilesBeyondTheImageAreLeftOutAndRemembered) {
   Listing r = open_bytes(with_root(21, {{"IN.DAT", 19, 100, false}, {"OUT.DAT", 20, 5000, false}}).bytes);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(paths(r.list), std::vector<std::string>{"IN.DAT"});
-  EXPECT_EQ(r.list.beyond_image, std::vector<std::string>{"OUT.DAT"});
+  ASSERT_EQ(r.list.beyond_image.size(), 1u);
+  EXPECT_EQ(r.list.beyond_image[0].path, "OUT.DAT");
+  EXPECT_FALSE(r.list.beyond_image[0].directory);
 }
 
 TEST(Iso9660, DepthSixteenIsListedSeventeenIsRefused) {

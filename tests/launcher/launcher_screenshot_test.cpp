@@ -3,6 +3,7 @@
 // without game data and with a synthetic data folder.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -42,9 +43,13 @@ struct Picture {
 bool same(LauncherColour a, LauncherColour b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 int run_launcher(const TempDir& dir, const std::string& shot, const std::string& extra) {
-  // A display of its own: other window tests read the shared display's pixels.
+  // A display of its own: other window tests read the shared display's pixels. The search for a
+  // free display starts at a number of this process's own, so that two xvfb-runs starting at
+  // once elsewhere on the machine do not pick the same one (the loser would draw on the other's
+  // screen, of another size).
+  const std::string first = std::to_string(100 + getpid() % 30000);
   const std::string command = "env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software Q7_SETUP_SCREENSHOT=" + quote(shot) +
-                              " timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                              " timeout 60 xvfb-run -a -n " + first + " -s '-screen 0 1280x1024x24' " +
                               quote(PELLAX_BUILD_DIR "/pellax2") + " --user-data-dir " + quote(dir / "user") + extra;
   return lfix::run(command);
 }

@@ -112,6 +112,7 @@ std::vector<uint8_t> xmi_single_form(const EventWriter& events) { return xmid_fo
 
 Timbre timbre_2op(int bank, int patch, int transpose, const uint8_t mod[5], const uint8_t car[5], uint8_t fb_con) {
   Timbre t{static_cast<uint8_t>(bank), static_cast<uint8_t>(patch), {14, 0, static_cast<uint8_t>(transpose)}};
+  t.record.reserve(25);  // room for a four-operator record (and no false -Warray-bounds of GCC 12 at -O3)
   t.record.insert(t.record.end(), mod, mod + 5);
   t.record.push_back(fb_con);
   t.record.insert(t.record.end(), car, car + 5);

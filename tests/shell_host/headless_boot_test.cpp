@@ -14,6 +14,8 @@
 
 #include "game/game_state.h"
 #include "game/services.h"
+#include "game/sound/music_control.h"
+#include "host/audio/sound_driver.h"
 #include "host/engine.h"
 #include "tests/support/city_river.h"
 #include "tests/support/host_harness.h"
@@ -39,6 +41,7 @@ struct BootRun {
   std::vector<uint64_t> hashes;  // the frame at each present the engine waited after
   int result = -1;               // engine_run's: 1 normal end, 2 failure
   std::string out;               // what the game printed
+  uint32_t city_music = 0;       // the status of the map views' music at the last frame
 };
 
 // Boots the game and closes the window once `frames` frames were captured; the frame at the
@@ -57,6 +60,7 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
     std::vector<uint8_t> pixels, palette;
     if (run.hashes.size() < frames && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
       run.hashes.push_back(frame_hash(pixels, palette));
+      if (run.hashes.size() == frames) run.city_music = sequence_status(music_sequence_handles[0]);
     }
     if (run.hashes.size() >= frames && !closed.exchange(true)) host.push_quit();
   };
@@ -104,6 +108,9 @@ TEST(HeadlessBootTest, ReachesTheCityViewAndRepeatsFrameForFrame) {
   const BootRun second = boot(folder, 12);
   EXPECT_EQ(second.result, 1);
   EXPECT_EQ(second.hashes, first.hashes);
+  // The city view started its music in slot 0 (the sound runs on SDL's dummy device here).
+  EXPECT_EQ(first.city_music, HANDLE_PLAYING);
+  EXPECT_EQ(second.city_music, HANDLE_PLAYING);
 }
 
 TEST(HeadlessBootTest, MissingFixedFileFailsBeforeAnyScreen) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/gfx/sprite_sheet.h"
+#include "tests/support/quiet_audio.h"
 
 // Each test starts from a clean game state with the frame and work buffers obtained.
 class FrameTest : public ::testing::Test {

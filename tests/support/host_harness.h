@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "host/input.h"
+#include "tests/support/quiet_audio.h"
+#include "tests/support/trap_fifo.h"
 
 struct AppEvent;
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/gfx/blitter.h"
 #include "game/gfx/font.h"
@@ -21,6 +20,7 @@
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/record_bytes.h"
+#include "game/sound/ambient_sounds.h"
 #include "game/view/overlays.h"
 #include "game/ui/keyboard_commands.h"
 #include "game/ui/side_panel_commands.h"
@@ -367,10 +367,11 @@ TEST_F(CityRenderer, AnimatedPartsFollowTheirRules) {
   reset_city_map();
   city_cell(40, 40).code = 3;
   render_cell_offset = city_offset(40, 40);
-  reset_call_log();
   city_alert = 0;
+  ambient_sounds[6] = AmbientSoundRecord{};
   draw_city_animated_parts(0);
-  EXPECT_EQ(count_logged_calls("trigger_ambient"), 1);
+  EXPECT_EQ(ambient_sounds[6].triggered, 1);
+  EXPECT_GE(ambient_sounds[6].counter, 190);
   EXPECT_EQ(city_alert, 10);
 }
 

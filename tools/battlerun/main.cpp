@@ -15,7 +15,7 @@ namespace {
 constexpr const char* USAGE =
     "usage: battlerun [--fixture raiders|horse-archers|elephants|large] [--seed N] [--ticks N] [--bench]\n"
     "  deploys two armies, starts the fighting and runs a tick a frame until the battle ends or\n"
-    "  the ticks run out; --bench also prints the ticks per second\n";
+    "  the ticks run out (100000 unless told); --bench also prints the ticks per second\n";
 
 // A whole non-negative decimal that fits 32 bits, or -1.
 int64_t parse_count(const char* text) {
@@ -52,7 +52,7 @@ void print_side(const char* name, int32_t men, int32_t morale, int32_t formation
 
 int main(int argc, char** argv) {
   std::string_view name = "raiders";
-  int64_t seed = 1, cap = 5000;
+  int64_t seed = 1, cap = 100000;  // every sample battle ends long before
   bool bench = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];

@@ -26,6 +26,8 @@ constexpr const char* EFFECTS[] = {
     "sling4.wav",   "sling5.wav",   "slinght.wav",  "smrub.wav",    "soldadv.wav",  "spearht.wav",
     "surf1.wav",    "surf2.wav",    "swordht.wav",  "temple1.wav",  "theatre.wav",  "trading.wav",
     "uprise.wav",   "warehse1.wav", "warehse2.wav", "warehse3.wav", "well.wav",
+    // The province's other bird and farm variants, last so the sounds above keep their lengths.
+    "birdsp3.wav",  "birdsp4.wav",  "farm4.wav",    "farm5.wav",
 };
 
 void put32(Bytes& out, size_t at, uint32_t v) {
