@@ -417,7 +417,7 @@ TEST_F(MkdataTest, PalettesAndFullScreenPictures) {
 TEST_F(MkdataTest, TutorialPagesAreFullScreenPicturesOfTheirOwn) {
   std::set<Bytes> distinct;
   for (int page = 0; page < 32; ++page) {
-    char base[16];
+    char base[24];
     std::snprintf(base, sizeof base, "tut_%02d%c", page / 2 + 1, page % 2 == 0 ? 'a' : 'b');
     Bytes sheet = read_file(data_ / (std::string(base) + ".pl8"));
     ASSERT_EQ(sheet.size(), 24u + 640 * 480) << base;

@@ -74,7 +74,7 @@ bool make_pictures(FileSet& files, std::string& error) {
     if (!add_picture(files, p.base, full_screen(p.ramp, label++), error)) return false;
   }
   for (int page = 0; page < TUTORIAL_PAGES; ++page) {
-    char base[16];
+    char base[24];
     std::snprintf(base, sizeof base, "tut_%02d%c", page / 2 + 1, page % 2 == 0 ? 'a' : 'b');
     if (!add_picture(files, base, tutorial_page(page), error)) return false;
   }
