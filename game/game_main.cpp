@@ -15,6 +15,7 @@
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/screens/query_panel.h"
+#include "game/screens/status_bar.h"
 #include "game/screens/titles.h"
 #include "game/screens/tutorial.h"
 #include "game/sim/auto_tiling.h"
@@ -203,6 +204,7 @@ void reset_view_state() {
   scroll_y = 80;
   city_scroll_x = 40;
   city_scroll_y = 80;
+  province_scroll_x = -1;  // a province's first showing centres on the city
   minimap_x = 480;
   minimap_y = 48;
   minimap_width = 160;
@@ -360,4 +362,5 @@ void reset_shell_state() {
   reset_ratings();
   reset_map_undo();
   reset_battle_driver();
+  reset_status_bar();
 }
