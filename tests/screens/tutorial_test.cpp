@@ -13,6 +13,7 @@
 #include "game/data_loader.h"
 #include "game/game_main.h"
 #include "game/gfx/graphics.h"
+#include "game/gfx/input_poll.h"
 #include "game/gfx/lines.h"
 #include "game/gfx/palette.h"
 #include "game/gfx/sprite_sheet.h"
@@ -22,6 +23,8 @@
 #include "game/settings_files.h"
 #include "game/sim/empire.h"
 #include "game/sim/ratings.h"
+#include "game/ui/hot_regions.h"
+#include "game/ui/side_panel_commands.h"
 #include "game/view/view_core.h"
 #include "tests/support/golden.h"
 #include "tests/support/input_script.h"
@@ -107,14 +110,28 @@ void pause_and_resume(InputScript& s) {
       .run([held] { EXPECT_LT(tutorial_countdown, *held); });
 }
 
-// Stage 2: the water button (region 19) works, the road button (16, stage 3) is locked.
+// The hot region under the pointer at the centre of a panel button.
+int32_t region_at_centre(const Rect& r) {
+  cursor_x = r.x + r.w / 2;
+  cursor_y = r.y + r.h / 2;
+  find_hot_region();
+  return hot_region;
+}
+
+// Stage 2: the water button (region 19) works, the road button (16, stage 3) is shaded and is no
+// hot region, so a click on it falls through.
 void check_stage_2_buttons(InputScript& s) {
   s.run([] {
     EXPECT_EQ(is_city_button_unlocked(19 - 4), 1);
     EXPECT_EQ(is_city_button_unlocked(16 - 4), 0);
-    shade_locked_city_buttons();
-    EXPECT_TRUE(all_shaded(button_rect(city_panel_index, 16)));
-    EXPECT_FALSE(all_shaded(button_rect(city_panel_index, 19)));
+    const Rect road = button_rect(city_panel_index, 16), water = button_rect(city_panel_index, 19);
+    EXPECT_TRUE(all_shaded(road));  // as the practice's panel drew it
+    EXPECT_FALSE(all_shaded(water));
+    const int32_t x = cursor_x, y = cursor_y;
+    EXPECT_EQ(region_at_centre(water), 19);
+    EXPECT_NE(region_at_centre(road), 16);
+    cursor_x = x;
+    cursor_y = y;
   });
 }
 
@@ -280,22 +297,24 @@ TEST_F(TutorialTest, LockedButtonsAreShadedByStage) {
 TEST_F(TutorialTest, ThePracticePanelShowsShadedButtonsAndTheCountdown) {
   const GameRun run = run_game([] {
     start_graphics();
-    set_palette(city_palette);
-    fill_rect(0, 0, 640, 480, 40);
-    draw_city_panel();
+    reset_view_state();
     tutorial_mode = 1;
     tutorial_stage = 2;
     tutorial_countdown = TUTORIAL_PRACTICE_FRAMES;
-    shade_locked_city_buttons();
-    draw_tutorial_countdown();
+    enter_view_mode();          // the city's whole screen, its panel redrawn for the tutorial
+    draw_tutorial_countdown();  // as every frame of the practice adds it
     // 6 x 2 plain tiles at (500, 435) and 5049 / 50 = 100 in the big font at (518, 444).
     for (int32_t r = 0; r < 2; ++r) {
       for (int32_t c : {0, 5}) EXPECT_TRUE(shows_sprite(system_sheet, 4, 500 + 16 * c, 435 + 16 * r)) << r << c;
     }
     EXPECT_GT(count_colour(518, 440, 60, 24, 16), 30);
     EXPECT_EQ(count_colour(500, 435, 18, 32, 16), 0);  // nothing left of the number
-    EXPECT_TRUE(all_shaded(button_rect(city_panel_index, 16)));
-    EXPECT_FALSE(all_shaded(button_rect(city_panel_index, 19)));
+    // The locked buttons are shaded, except where the "Tutorial" box from (479, 368) covers them.
+    for (int32_t i = 0; i < CITY_LOCKABLE_BUTTONS; ++i) {
+      const Rect r = button_rect(city_panel_index, i + 4);
+      if (r.y + r.h > 368) continue;
+      EXPECT_EQ(all_shaded(r), city_button_min_stage[i] > 2) << i + 4;
+    }
     EXPECT_TRUE(frame_matches_golden("tutorial_mode_panel", GoldenRect{480, 0, 160, 480}));
   });
   EXPECT_EQ(run.result, 1);
