@@ -86,19 +86,15 @@ bool names_none(const char* name, const char* none) { return std::strncmp(name, 
 
 bool valid_topic(int32_t topic) { return topic >= HELP_FIRST_TOPIC && topic <= HELP_LAST_TOPIC; }
 
-// Reads a picture's palette (its name with "256" after the '.') into picture_palette; a file
-// shorter than a palette leaves it as it was.
-void read_picture_palette(const char* picture) {
+// A picture's palette is its name with "256" after the '.'.
+void read_palette_of(const char* picture) {
   const char* dot = std::strchr(picture, '.');
   if (dot == nullptr) return;
   char name[NAME_CHARS + 5];
   const size_t stem = static_cast<size_t>(dot - picture) + 1;
   std::memcpy(name, picture, stem);
   std::memcpy(name + stem, "256", 4);
-  uint8_t palette[PALETTE_BYTES];
-  if (svc_read_game_file(name, palette, PALETTE_BYTES, 0) == PALETTE_BYTES) {
-    std::memcpy(picture_palette, palette, PALETTE_BYTES);
-  }
+  read_picture_palette(name);
 }
 
 // Reads a record's picture whole into the work buffer as the buffer sheet, and its palette;
@@ -110,7 +106,7 @@ bool read_help_picture(const char* record_name) {
   SpriteSheet probe{buffer_sheet.data, std::min(buffer_sheet.capacity, HELP_PICTURE_MAX_BYTES + 1), 0};
   const int32_t got = read_sprite_sheet(probe, name);
   buffer_sheet.size = got <= HELP_PICTURE_MAX_BYTES ? got : 0;
-  read_picture_palette(name);
+  read_palette_of(name);
   return buffer_sheet.size > 0;
 }
 
@@ -188,6 +184,20 @@ void test_help_frame() {
 }
 
 }  // namespace
+
+void read_picture_palette(const char* name) {
+  uint8_t palette[PALETTE_BYTES];
+  if (svc_read_game_file(name, palette, PALETTE_BYTES, 0) == PALETTE_BYTES) {
+    std::memcpy(picture_palette, palette, PALETTE_BYTES);
+  }
+}
+
+void play_help_voice() {
+  if (help_has_voice == 0) return;
+  char voice[NAME_CHARS + 1];
+  copy_name(voice, help_topic_record.voice);
+  voice_clip_play(voice);
+}
 
 uint32_t help_text_offset(const HelpTopicRecord& record) {
   const uint8_t* b = record.text_offset;
@@ -389,11 +399,7 @@ void show_help_topic(int32_t topic) {
     voice_clip_stop();
     load_help_topic();
     draw_help_page();
-    if (help_has_voice) {
-      char voice[NAME_CHARS + 1];
-      copy_name(voice, help_topic_record.voice);
-      voice_clip_play(voice);
-    }
+    play_help_voice();
     inner_modal_done = 0;
     while (inner_modal_done != 1) {
       run_help_frame();

@@ -70,6 +70,10 @@ void layout_help_text(int32_t x, int32_t y, int32_t width, int32_t n, int32_t x2
                       const SpriteSheet& font);
 // Draws one laid-out line with its pen at (x, y) and records the links on it.
 void draw_help_line(const char* line, int32_t x, int32_t y);
+void play_help_voice();  // the loaded topic's voice clip, when it has one. The viewer and the tutorial
+// Reads a 768-byte palette file into picture_palette; a shorter file leaves it as it was.
+// The viewer's and the tutorial's pictures.
+void read_picture_palette(const char* name);
 void pop_help_history();    // Back: the topic before, or the same page again
 void clear_help_history();  // Contents: the home topic, history empty
 

@@ -2,8 +2,6 @@
 // The tutorial: its pages, practice stages and the buttons it unlocks.
 #include "game/screens/tutorial.h"
 
-#include <cstring>
-
 #include "game/data_loader.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
@@ -104,17 +102,10 @@ bool picture_exists(int32_t page) { return svc_asset_exists(tutorial_pictures[pa
 
 bool pressed_in_button(int32_t x) { return left_pressed && mouse_in_rect(x, BUTTONS_Y, BUTTON_SIZE, BUTTON_SIZE); }
 
-void read_page_palette(int32_t page) {
-  uint8_t palette[PALETTE_BYTES];
-  if (svc_read_game_file(tutorial_palettes[page], palette, PALETTE_BYTES, 0) == PALETTE_BYTES) {
-    std::memcpy(picture_palette, palette, PALETTE_BYTES);
-  }
-}
-
 void draw_page(int32_t page) {
   mark_refresh_all();
   load_screen_picture(tutorial_pictures[page], screen_height);
-  read_page_palette(page);
+  read_picture_palette(tutorial_palettes[page]);
   current_help_topic = page + HELP_TOPIC_OF_PAGE_0;
   load_help_topic();
   const int32_t x = help_topic_record.a, y = help_topic_record.b, width = help_topic_record.c;
@@ -126,12 +117,7 @@ void draw_page(int32_t page) {
   skip_cursor_restore = 1;
   svc_present_frame();
   set_palette(picture_palette);
-  if (help_has_voice) {
-    char voice[sizeof help_topic_record.voice];
-    std::memcpy(voice, help_topic_record.voice, sizeof voice - 1);
-    voice[sizeof voice - 1] = '\0';
-    voice_clip_play(voice);
-  }
+  play_help_voice();
 }
 
 // The page's buttons, one plain frame at a time, until one acts (or a key ends every loop).
