@@ -13,6 +13,7 @@
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
 #include "game/screens/help_viewer.h"
+#include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/ui/build_tools.h"
 #include "game/ui/dialogs.h"
@@ -36,6 +37,8 @@ constexpr uint8_t FORUM_POINTER = 21;  // over a forum button or picture
 // The member table: one row per screen loop of the family, in MemberFrameId order.
 constexpr MemberFrame member_frames[] = {
     {MEMBER_PLAIN, {}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_PROMOTION, {{promotion_buttons, 128, 112, PROMOTION_BUTTON_COUNT, nullptr}, {}}, BUTTONS_AFTER_PRESENT,
+     nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
     {MEMBER_HELP, {{help_buttons, 360, 416, 2, nullptr}, {}}, BUTTONS_BEFORE_PRESENT, nullptr, nullptr, nullptr,
      EXIT_BY_BUTTONS, 0, nullptr, 0},
 };

@@ -68,7 +68,8 @@ struct MemberFrame {
 // A screen's issue adds its id here and its row in modal_frames.cpp, in the same order.
 enum MemberFrameId : uint8_t {
   MEMBER_PLAIN,  // nothing drawn, nothing handled: run_plain_frame
-  MEMBER_HELP,   // run_help_frame
+  MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
+  MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
   MEMBER_FRAME_COUNT
 };
 
