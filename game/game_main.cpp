@@ -16,6 +16,7 @@
 #include "game/region_map.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
 #include "game/screens/titles.h"

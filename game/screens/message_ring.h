@@ -12,16 +12,19 @@ struct MessageSlot {
 static_assert(sizeof(MessageSlot) == 8);
 
 constexpr int32_t MESSAGE_SLOTS = 16;
-extern MessageSlot message_ring[MESSAGE_SLOTS];  // the first half is saved
+
+// ---- The ring (engine thread) ----
+extern MessageSlot message_ring[MESSAGE_SLOTS];  // the first half is saved; emptied after every load
 extern int32_t message_write_index;  // 0..15: the slot the next push writes (saved)
 extern int32_t message_read_index;   // 0..15: the slot the next pump reads (saved)
+extern uint8_t message_pending;      // set by every push, cleared by every pump (the riots read it)
 extern uint8_t welcome_letter_sent;  // 1 once the welcome letter of this province went out (saved)
-extern uint8_t message_pending;      // set by every push, cleared by every pump: a message waits
 
-// Posts a message of a kind (a text group) with a value and a music mood (0 none); any subsystem.
+// Posts a message of a kind (a text group) with a value and a music mood (0 none); any
+// subsystem. Never fails: a full ring loses its oldest unread slot.
 void push_message(int32_t kind, int32_t value, int32_t mood);
 
-// After a game was loaded: the ring and both indexes empty, nothing pending, no robbery warned
-// (growth's flag), so no message survives a load. The welcome letter's flag is the loaded game's.
+// After a game was loaded: the slots, both indexes, the pending flag and the robbery warning
+// cleared, so no message survives a load. The welcome letter's flag stays the loaded game's.
 void reset_message_ring();
-void reset_message_state();  // called by reset_sim_state: the above and the welcome letter's flag
+void reset_messages();  // called by reset_sim_state: the above, the welcome flag and the window's state
