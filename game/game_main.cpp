@@ -363,4 +363,5 @@ void reset_shell_state() {
   reset_map_undo();
   reset_battle_driver();
   reset_status_bar();
+  reset_query_panel();
 }

@@ -12,11 +12,13 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
+#include "game/screens/query_panel.h"
 #include "game/services.h"
 #include "game/ui/build_tools.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
+#include "game/ui/query_dialog.h"
 #include "host/audio/sound_driver.h"
 #include "host/clock.h"
 #include "host/input.h"
@@ -35,6 +37,10 @@ constexpr uint8_t FORUM_POINTER = 21;  // over a forum button or picture
 // The member table: one row per screen loop of the family, in MemberFrameId order.
 constexpr MemberFrame member_frames[] = {
     {MEMBER_PLAIN, {}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_QUERY,
+     {{query_buttons, QUERY_BUTTONS_X, QUERY_BUTTONS_Y, QUERY_BUTTONS, query_buttons_shown},
+      {query_city_button, QUERY_BUTTONS_X, QUERY_BUTTONS_Y, 1, query_city_button_shown}},
+     BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, select_query_person, 0},
 };
 
 constexpr bool rows_in_id_order() {
@@ -159,4 +165,5 @@ void reset_modal_state() {
   reset_dialogs();
   reset_hot_regions();
   reset_build_tools();
+  reset_query_dialog();
 }

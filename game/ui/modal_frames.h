@@ -67,6 +67,7 @@ struct MemberFrame {
 // A screen's issue adds its id here and its row in modal_frames.cpp, in the same order.
 enum MemberFrameId : uint8_t {
   MEMBER_PLAIN,  // nothing drawn, nothing handled: run_plain_frame
+  MEMBER_QUERY,  // the tile-information dialog: run_query_frame
   MEMBER_FRAME_COUNT
 };
 
