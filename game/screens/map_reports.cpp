@@ -39,9 +39,10 @@ constexpr int32_t WRAP_ALL = 99;
 constexpr int32_t SWATCH_X = 488, SWATCH_Y = 146, ROW_PITCH = 20, ROW_TEXT_X = 512, ROW_TEXT_DY = 2;
 constexpr int32_t GRADES = 9, GRADE_FIRST = 126, GRADE_STEP = 3, GRADE_PITCH = 16;
 constexpr int32_t LOW_X = 496, HIGH_X = 592, GRADE_TEXT_Y = 170;
-constexpr int32_t SWATCH_SIZE = 16;
-// The city renderer draws report colour v with overlay tile v - 118.
-constexpr int32_t OVERLAY_TILE_BASE = 118;
+// Swatches stand 16 pixels apart in frames that share their edges: 15 x 15 inside a 17 x 17 frame.
+constexpr int32_t SWATCH_SIZE = 15;
+// The city renderer draws report colour v with overlay tile v - 118, and no tile from 35.
+constexpr int32_t OVERLAY_TILE_BASE = 118, OVERLAY_TILES = 35;
 // Title strip.
 constexpr Box TITLE_PIECES[2] = {{482, 28, 90, 16}, {572, 28, 32, 16}};
 constexpr uint8_t TITLE_FILL = 26;
@@ -118,13 +119,15 @@ void draw_report_gradient() {
 
 void draw_report_swatch(int32_t sprite, int32_t x, int32_t y) {
   draw_rect_outline(x - 1, y - 1, SWATCH_SIZE + 2, SWATCH_SIZE + 2, DARK);
-  const uint8_t* record = sprite_record(figure_sheet, sprite - OVERLAY_TILE_BASE);
+  const int32_t tile = sprite - OVERLAY_TILE_BASE;
+  if (tile < 0 || tile >= OVERLAY_TILES) return;
+  const uint8_t* record = sprite_record(figure_sheet, tile);
   if (record == nullptr) return;
   const int32_t w = record_width(record), h = record_height(record);
   const int64_t data = record_data_offset(record);
   if (w <= 0 || h <= 0 || data > SPRITE_OFFSET_LIMIT || !sheet_span_ok(figure_sheet, data, h, w, w)) return;
-  // Every other pixel of the tile's middle: the tile at half size, cut to the block.
-  const int32_t left = w / 2 - SWATCH_SIZE, top = h / 2 - SWATCH_SIZE;
+  // Every other pixel about the tile's middle: the tile at half size, cut to the block.
+  const int32_t left = w / 2 - (SWATCH_SIZE - 1), top = h / 2 - (SWATCH_SIZE - 1);
   for (int32_t j = 0; j < SWATCH_SIZE; ++j) {
     const int32_t sy = top + 2 * j;
     if (sy < 0 || sy >= h) continue;

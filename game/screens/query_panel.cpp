@@ -692,7 +692,7 @@ void draw_query_building_text() {
   if (a == 82) {
     const int32_t served = query_tile == CityCode::HOSPITAL ? 1000 : 1200;
     text_advance = 0;
-    draw_number(served, 0, " ", TEXT_X, 16 * (row + 12), main_font, DARK);
+    draw_number(served, 0, nullptr, TEXT_X, 16 * (row + 12), main_font, DARK);
     draw_text_key(BUILDING_TEXT_GROUP, 91, after(TEXT_X), 16 * (row + 12), main_font, DARK);
   }
 }
@@ -712,12 +712,12 @@ void draw_business_report() {
   int32_t y = 16 * (row + 16);
   text_advance = 0;
   draw_text_key(OUTPUT_GROUP, 8, TEXT_X, y, main_font, DARK);
-  draw_number(query_business_output, 0, " ", after(TEXT_X), y, main_font, DARK);
+  draw_number(query_business_output, 0, nullptr, after(TEXT_X), y, main_font, DARK);
   draw_text_key(OUTPUT_GROUP, 9, after(TEXT_X), y, main_font, DARK);
   y = 16 * (row + 17);
   text_advance = 0;
   draw_text_key(OUTPUT_GROUP, 10, TEXT_X, y, main_font, DARK);
-  draw_number(load_i32(commodities[query_business_good].held), 0, " ", after(TEXT_X), y, main_font, DARK);
+  draw_number(load_i32(commodities[query_business_good].held), 0, nullptr, after(TEXT_X), y, main_font, DARK);
   draw_text_key(OUTPUT_GROUP, 11, after(TEXT_X), y, main_font, DARK);
   draw_good_name(query_business_good, after(TEXT_X), y, main_font);
   draw_text_key(OUTPUT_GROUP, 12, after(TEXT_X), y, main_font, DARK);
@@ -733,7 +733,7 @@ void draw_query_people() {
   if (query_selected_person >= n || query_selected_person < 0) query_selected_person = 0;
   const int32_t count_x = PERSON_X + PERSON_PITCH * n;
   text_advance = 0;
-  draw_number(n, 0, " ", count_x, 16 * row + 170, main_font, DARK);
+  draw_number(n, 0, nullptr, count_x, 16 * row + 170, main_font, DARK);
   draw_text_key(PEOPLE_GROUP, n == 1 ? 1 : 2, after(count_x), 16 * row + 170, main_font, DARK);
   draw_text_key(PEOPLE_GROUP, 3, count_x, 16 * row + 186, main_font, DARK);
   for (int32_t i = 0; i < n; ++i) {

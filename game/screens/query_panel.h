@@ -95,5 +95,5 @@ void draw_map_report_title();
 void draw_report_legend(int32_t first, int32_t sprite1, int32_t sprite2, int32_t sprite3, int32_t step = 1);
 void draw_report_gradient();  // the nine grades of land value and entertainment
 // A legend swatch of report colour `sprite`: the overlay tile the city view draws for it
-// (colour - 118) at half size in a 16 x 16 block at (x, y), framed in colour 16.
+// (colour - 118) at half size in the 15 x 15 block at (x, y), framed in colour 16 round it.
 void draw_report_swatch(int32_t sprite, int32_t x, int32_t y);
