@@ -378,8 +378,8 @@ int32_t settlement_status(int32_t value, int32_t first, int32_t last) {
   return value >= first && value <= last ? value : -1;
 }
 
-void draw_good_name(int32_t good, int32_t x, int32_t y, const SpriteSheet& font) {
-  draw_key_if(GOODS_GROUP, GOOD_COUNT + 1, good + 1, x, y, font, 0);
+void draw_good_name(int32_t good, int32_t x, int32_t y, const SpriteSheet& font, uint8_t colour) {
+  draw_key_if(GOODS_GROUP, GOOD_COUNT + 1, good + 1, x, y, font, colour);
 }
 
 }  // namespace
@@ -719,7 +719,7 @@ void draw_business_report() {
   draw_text_key(OUTPUT_GROUP, 10, TEXT_X, y, main_font, DARK);
   draw_number(load_i32(commodities[query_business_good].held), 0, nullptr, after(TEXT_X), y, main_font, DARK);
   draw_text_key(OUTPUT_GROUP, 11, after(TEXT_X), y, main_font, DARK);
-  draw_good_name(query_business_good, after(TEXT_X), y, main_font);
+  draw_good_name(query_business_good, after(TEXT_X), y, main_font, DARK);
   draw_text_key(OUTPUT_GROUP, 12, after(TEXT_X), y, main_font, DARK);
 }
 
@@ -805,14 +805,14 @@ void draw_province_query(int32_t y) {
   text_advance = 0;
   if (c == WAREHOUSE && (query_province_goods & 15) != 0) {
     constexpr int32_t GOODS_X = 104;
-    draw_good_name(good, GOODS_X, y, big_font);
+    draw_good_name(good, GOODS_X, y, big_font, 0);
     draw_text_key(PROVINCE_NAME_GROUP, n, after(GOODS_X), y, big_font, 0);
   } else {
     draw_text_key(PROVINCE_NAME_GROUP, n, TITLE_X, y, big_font, 0);
     if (c == FORT) {
       draw_key_if(LEGION_GROUP, LEGION_NAMES, legion_number_at(query_anchor_offset), after(TITLE_X), y, big_font, 0);
     } else if (n >= 24 && n <= 26) {
-      draw_good_name(good, after(TITLE_X), y, big_font);
+      draw_good_name(good, after(TITLE_X), y, big_font, 0);
     } else if (c == CITY) {
       draw_text_key(CITY_LINE_GROUP, 10, TITLE_X, y + 52, main_font, DARK);
     }
