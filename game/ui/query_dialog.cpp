@@ -61,6 +61,8 @@ void open_query_help(int32_t offset) {
     }
   }
   show_help_topic(topic);
+  // The right click that closed the viewer must not close the dialog under it as well.
+  wait_buttons_released();
   if (view_kind == 1) {
     show_province_interface(1);
   } else if (view_kind == 2) {

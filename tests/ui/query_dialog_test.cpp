@@ -8,7 +8,6 @@
 #include <array>
 #include <cstring>
 
-#include "game/call_log.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/input_poll.h"
 #include "game/gfx/sprite_sheet.h"
@@ -89,14 +88,6 @@ Cell cell_under(int32_t sx, int32_t sy) {
   const int32_t size = view_kind == 1 ? PROVINCE_CELL_BYTES : CITY_CELL_BYTES;
   const int32_t row = view_kind == 1 ? PROVINCE_ROW_BYTES : CITY_ROW_BYTES;
   return {(offset % row) / size, offset / row};
-}
-
-int32_t logged(const char* name, int32_t a) {
-  int32_t n = 0;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::strcmp(call_log[i].name, name) == 0 && call_log[i].a == a) ++n;
-  }
-  return n;
 }
 
 void paint_block(int32_t x, int32_t y, int32_t side, uint8_t code) {
@@ -197,22 +188,27 @@ TEST_F(QueryDialogTest, ReplacedHelpTopicOpensItsFamilyAndTheDialogStaysOpen) {
     const Cell b = cell_under(200, 200);
     paint_block(b.x, b.y, 3, 170);  // a basilica: topic 265, its second help 266
     point_at(city_offset(b.x + 1, b.y + 1));
-    reset_call_log();
-    bool reopened = false;
+    int32_t viewer_topic = -1, viewer_home = -1, topic_after = -1;
+    bool dialog_after = false;
     click_after(2, HELP_BUTTON[1].x, HELP_BUTTON[1].y);
-    check_after(8, [&] {
-      reopened = logged("show_help_topic", 236) == 1;
-      EXPECT_EQ(help_loop_done, 0);
-      EXPECT_EQ(current_help_topic, 265);  // the panel drawn again names its own topic
-      EXPECT_EQ(query_tile, 170);
+    check_after(10, [&] {
+      viewer_topic = current_help_topic;
+      viewer_home = help_home_topic;
     });
-    click_after(10, HELP_BUTTON[0].x, HELP_BUTTON[0].y);
-    click_after(16, 300, 300, RIGHT);
+    click_after(11, 300, 300, RIGHT);  // closes the viewer only
+    check_after(22, [&] {
+      topic_after = current_help_topic;
+      dialog_after = help_loop_done == 0 && close_icon_x == 408 && query_tile == 170;
+    });
+    click_after(24, 300, 300, RIGHT);
     run_query_dialog();
-    EXPECT_TRUE(reopened);
-    EXPECT_EQ(logged("show_help_topic", 265), 1);  // the first help is the topic itself
-    EXPECT_EQ(logged("show_help_topic", 266), 0);
+    EXPECT_EQ(viewer_topic, 236);
+    EXPECT_EQ(viewer_home, 236);
+    EXPECT_TRUE(dialog_after);
+    EXPECT_EQ(topic_after, 265);  // the panel drawn again names its own topic
+    EXPECT_EQ(help_loop_done, 1);
     EXPECT_EQ(view_kind, 0);
+    settle();
   });
   EXPECT_EQ(run.result, 1) << run.out;
 }
