@@ -14,6 +14,7 @@
 #include "game/random.h"
 #include "game/screens/help_viewer.h"
 #include "game/screens/messages.h"
+#include "game/screens/query_panel.h"
 #include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/ui/build_tools.h"
@@ -22,6 +23,7 @@
 #include "game/ui/forum_commands.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
+#include "game/ui/query_dialog.h"
 #include "host/audio/sound_driver.h"
 #include "host/clock.h"
 #include "host/input.h"
@@ -50,6 +52,10 @@ constexpr MemberFrame member_frames[] = {
      EXIT_BY_BUTTONS, 0, nullptr, 0},
     {MEMBER_HELP, {{help_buttons, 360, 416, 2, nullptr}, {}}, BUTTONS_BEFORE_PRESENT, nullptr, nullptr, nullptr,
      EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_QUERY,
+     {{query_buttons, QUERY_BUTTONS_X, QUERY_BUTTONS_Y, QUERY_BUTTONS, query_buttons_shown},
+      {query_city_button, QUERY_BUTTONS_X, QUERY_BUTTONS_Y, 1, query_city_button_shown}},
+     BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, select_query_person, 0},
 };
 
 constexpr bool rows_in_id_order() {
@@ -185,4 +191,5 @@ void reset_modal_state() {
   reset_hot_regions();
   reset_build_tools();
   reset_forum_commands();
+  reset_query_dialog();
 }

@@ -71,6 +71,7 @@ enum MemberFrameId : uint8_t {
   MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
   MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
+  MEMBER_QUERY,  // the tile-information dialog: run_query_frame
   MEMBER_FRAME_COUNT
 };
 
