@@ -12,6 +12,7 @@
 #include "game/random.h"
 #include "game/screens/battle_panels.h"
 #include "game/screens/messages.h"
+#include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
 #include "game/screens/tutorial.h"
 #include "game/services.h"

@@ -14,6 +14,7 @@
 
 #include "game/battle/battle_records.h"
 #include "game/call_log.h"
+#include "game/screens/message_ring.h"
 #include "game/game_state.h"
 #include "game/random.h"
 #include "game/settings_files.h"
@@ -50,11 +51,10 @@ uint32_t state_giving(int32_t r) {
   return RANDOM_SEED;
 }
 
-int32_t logged(const char* name, int32_t a) {
+// The messages of a kind waiting in the ring.
+int32_t posted(int32_t kind) {
   int32_t n = 0;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    n += std::string_view(call_log[i].name) == name && call_log[i].a == a;
-  }
+  for (const MessageSlot& m : message_ring) n += m.kind == kind;
   return n;
 }
 
@@ -170,7 +170,7 @@ TEST_F(Invasions, ASeededRunOfManyYearsRaisesEveryKindItsNeighboursAllow) {
     for (int32_t m = 0; m < 40 * 12; ++m) {
       years_in_province = m / 12;
       peace_points = 500;
-      reset_call_log();
+      reset_message_ring();
       schedule_invasions();
       int32_t armies_raised = 0;
       for (int32_t slot = 1; slot < ARMY_SLOTS; ++slot) {
@@ -180,7 +180,10 @@ TEST_F(Invasions, ASeededRunOfManyYearsRaisesEveryKindItsNeighboursAllow) {
         ++raised[a.kind];
         static constexpr int32_t MESSAGE[6] = {0, 0, 94, 93, 91, 92};
         static constexpr int32_t PEACE[6] = {0, 0, 476, 482, 488, 494};
-        EXPECT_EQ(logged("push_message", MESSAGE[a.kind]), 1);
+        EXPECT_EQ(posted(MESSAGE[a.kind]), 1);
+        EXPECT_EQ(message_ring[0].value, a.kind == ArmyKind::REBELS || load_i32(a.cell_offset) != 0
+                                             ? load_i32(a.cell_offset)
+                                             : 8);
         EXPECT_EQ(peace_points, PEACE[a.kind]);
         EXPECT_GT(load_i32(a.total_troops), 0);
         if (a.kind == ArmyKind::REBELS) {
@@ -309,7 +312,12 @@ TEST_F(Invasions, AnEnemyArmyAtTheCitySpillsAttackers) {
     }
     EXPECT_EQ(placed, c.attackers);
     EXPECT_EQ(peace_points, 36);
-    EXPECT_EQ(logged("push_message", 83), 1);
+    EXPECT_EQ(posted(83), 1);  // "The City Is Attacked!" at the last attacker's cell
+    int32_t last = 0;
+    for (const WalkerRecord& w : walkers) {
+      if (w.in_use != 0) last = load_i32(w.cell_offset);
+    }
+    EXPECT_EQ(message_ring[0].value, last);
   }
   // A full walker table: whatever fits, or nothing at all.
   reset_game_state();

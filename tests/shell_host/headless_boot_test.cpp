@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/gfx/graphics.h"
+#include "game/gfx/panels.h"
+#include "game/gfx/sprite_sheet.h"
 #include "game/services.h"
 #include "game/sound/music_control.h"
 #include "host/audio/sound_driver.h"
@@ -20,6 +23,7 @@
 #include "tests/support/city_river.h"
 #include "tests/support/film_script.h"
 #include "tests/support/host_harness.h"
+#include "tests/support/scripted_input.h"
 
 namespace {
 
@@ -43,6 +47,7 @@ struct BootRun {
   int result = -1;               // engine_run's: 1 normal end, 2 failure
   std::string out;               // what the game printed
   uint32_t city_music = 0;       // the status of the map views' music when the window closed
+  bool hailed = false;           // the province's "Hail" page showed after the city's first frame
 };
 
 constexpr int32_t WATCHDOG_MS = 5000;  // real time the engine may go without presenting
@@ -68,6 +73,13 @@ BootRun boot(const std::string& data, uint64_t frames, const std::string& png = 
   };
   if (frames > 0) {
     pass_the_start(host, [&host, &closed, &run, frames] {
+      // After the city's first frame the message window takes the "Hail" from the ring.
+      for (uint64_t k = 1; k <= frames; ++k) {
+        host.at_present(host.presents() + k, [&run] {
+          run.hailed = run.hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                                      shows_sprite(system_sheet, 51, 384, 384));
+        });
+      }
       host.at_present(host.presents() + frames, [&host, &closed, &run] {
         run.city_music = sequence_status(music_sequence_handles[0]);
         closed = true;
@@ -113,6 +125,7 @@ TEST(HeadlessBootTest, ReachesTheCityViewAndRepeatsFrameForFrame) {
   const BootRun first = boot(folder, 12, shot ? shot : "");
   EXPECT_EQ(first.result, 1);  // the window close is a normal end
   ASSERT_GT(first.hashes.size(), 12u);  // the logos and the film, then the city
+  EXPECT_TRUE(first.hailed);
   // The new province's city: mixed ground and a river from row 0 to another edge.
   bool all_ground = false;
   EXPECT_GE(distinct_ground_codes(&all_ground), 12);
