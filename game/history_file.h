@@ -14,6 +14,14 @@ struct HistoryRecord {
 };
 static_assert(sizeof(HistoryRecord) == 20);
 
+constexpr int32_t HISTORY_RECORDS = 200;
+constexpr int32_t HISTORY_FILE_BYTES = HISTORY_RECORDS * static_cast<int32_t>(sizeof(HistoryRecord));  // 4,000
+constexpr const char* HISTORY_FILE_NAME = "history.dat";
+
 extern HistoryRecord history_entry;  // filled by city_tick at the year end (not saved)
+extern int32_t history_next_slot;     // 0..199: the slot the next record goes to (saved)
+extern int32_t history_record_count;  // 0..200: the slots that hold a year (saved)
 
 void append_history();  // called by city_tick once a year: writes history_entry into the file
+// The scribe's graphs: the whole file into buffer (4,000 bytes); returns the bytes read.
+int32_t read_history(void* buffer);

@@ -4,9 +4,15 @@
 
 #include "game/call_log.h"
 #include "game/history_file.h"
+#include "game/services.h"
 
 void append_history() {  // pending
   log_call("append_history", history_entry.year, history_entry.population, history_entry.treasury);
+}
+int32_t history_next_slot = 0;     // pending: the ring's cursors belong to the history file
+int32_t history_record_count = 0;  // pending
+int32_t read_history(void* buffer) {  // pending: the file as it stands
+  return svc_read_user_file(HISTORY_FILE_NAME, buffer, HISTORY_FILE_BYTES, 0);
 }
 
 #include "game/settings_files.h"

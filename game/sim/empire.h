@@ -56,10 +56,15 @@ extern int32_t province_conquest_dates[PROVINCE_DATE_SLOTS];
 extern int32_t city_province_x;  // the city's cell on the province map (saved)
 extern int32_t city_province_y;
 
+constexpr int32_t PROVINCE_COUNT = 44;  // 0 is the home province
+// The four neighbours of each province, north, east, south, west; 44..47 lie off the map.
+extern const uint8_t province_neighbours[PROVINCE_COUNT][4];
+
 extern int32_t current_province;      // 0..43
 extern int32_t expansion_timer;
 extern int32_t rival_campaigns_left;
 extern int32_t auxiliaries_offered;   // auxiliaries the province offers, 0 none
+extern int32_t auxiliary_people;      // the people the auxiliaries come from, 0 none
 extern int32_t auxiliary_nation;      // their nation 0..23
 extern int32_t auxiliary_class;       // 0 cavalry, 1 heavy, 2 light, 3 missile troops
 extern int32_t auxiliary_troop_kind;  // the soldier type the auxiliaries fight as
