@@ -47,36 +47,6 @@ constexpr int32_t SCREEN_UP[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 
 int32_t army_total(int32_t slot) { return slot > 0 && slot < ARMY_SLOTS ? load_i32(armies[slot].total_troops) : 0; }
 
-// The map description of a view kind, as the view set-up gives it.
-void set_view_map_description(int32_t kind) {
-  switch (kind) {
-    case 1:
-      map_width = map_height = 60;
-      map_cell_size = 8;
-      map_margin_a = map_margin_b = 10;
-      minimap_x = 500;
-      minimap_y = 68;
-      minimap_width = minimap_height = 120;
-      break;
-    case 2:
-      map_width = map_height = BATTLE_SIZE;
-      map_cell_size = BATTLE_CELL_BYTES;
-      map_margin_a = map_margin_b = 14;
-      minimap_x = 480;
-      minimap_y = 48;
-      minimap_width = minimap_height = 160;
-      break;
-    default:
-      map_width = map_height = 80;
-      map_cell_size = 20;
-      map_margin_a = map_margin_b = 0;
-      minimap_x = 480;
-      minimap_y = 48;
-      minimap_width = minimap_height = 160;
-      break;
-  }
-}
-
 void mark_box_up(int32_t x, int32_t y, int32_t radius) {
   const int32_t* up = SCREEN_UP[(view_orientation & 7) / 2];
   mark_visible_box(x, y, up[0] * radius, up[1] * radius, radius, 1);

@@ -76,8 +76,12 @@ void draw_tile_frame(int32_t x, int32_t y, int32_t cols, int32_t rows) {
 }
 
 void draw_textured_panel(int32_t x, int32_t y, int32_t cols, int32_t rows) {
+  draw_textured_panel_from(x, y, cols, rows, 10);
+}
+
+void draw_textured_panel_from(int32_t x, int32_t y, int32_t cols, int32_t rows, int32_t texture_start) {
   // A fixed start, so a dialog of a given size gets the same textures each time it opens.
-  random_nibble_cursor = 10;
+  random_nibble_cursor = static_cast<uint8_t>(texture_start & 63);
   draw_tile_frame(x, y, cols, rows);
   fill_textured_tiles(x + CELL, y + CELL, cols - 2, rows - 2);
 }

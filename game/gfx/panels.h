@@ -9,6 +9,8 @@ void draw_tile_bar(int32_t x, int32_t y, int32_t cols);                      // 
 void fill_textured_tiles(int32_t x, int32_t y, int32_t cols, int32_t rows);  // interior tiles 36 + nibble
 void draw_tile_frame(int32_t x, int32_t y, int32_t cols, int32_t rows);      // border only; the cursor walks every cell
 void draw_textured_panel(int32_t x, int32_t y, int32_t cols, int32_t rows);  // frame and interior from nibble 10
+// The same from another texture start. The notices, the census and the pages that name theirs.
+void draw_textured_panel_from(int32_t x, int32_t y, int32_t cols, int32_t rows, int32_t texture_start);
 void fill_plain_tiles(int32_t x, int32_t y, int32_t cols, int32_t rows);     // tile 4 of system_sheet
 void draw_nine_patch_box(int32_t x, int32_t y, int32_t cols, int32_t rows);  // pieces 0..8 of system_sheet
 void draw_panel_icon32(int32_t x, int32_t y, int32_t index);                 // 32 x 32 icon of panel_tiles_sheet

@@ -4,4 +4,7 @@
 
 uint8_t welcome_letter_sent = 0;
 
-void reset_message_ring() { welcome_letter_sent = 0; }
+void reset_message_ring() {
+  welcome_letter_sent = 0;
+  message_pending = 0;
+}

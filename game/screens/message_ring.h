@@ -5,6 +5,7 @@
 #include <cstdint>
 
 extern uint8_t welcome_letter_sent;  // 1 once the welcome letter of this province went out (saved)
+extern uint8_t message_pending;      // set by every push, cleared by every pump: a message waits
 
 // Posts a message of a kind (a text group) with a value and a music mood (0 none); any subsystem.
 void push_message(int32_t kind, int32_t value, int32_t mood);

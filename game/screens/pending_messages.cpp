@@ -9,7 +9,10 @@
 #include "game/screens/titles.h"
 #include "game/screens/tutorial.h"
 
+uint8_t message_pending = 0;  // pending: the ring's own flag, with the ring
+
 void push_message(int32_t kind, int32_t value, int32_t mood) {  // pending
   log_call("push_message", kind, value, mood);
+  message_pending = 1;
 }
-void pump_message() {}  // pending
+void pump_message() { message_pending = 0; }  // pending

@@ -11,3 +11,4 @@
 
 void draw_map_report_title() {}  // pending
 void reset_query_panel() {}  // pending
+void show_map_report() { log_call("show_map_report"); }  // pending

@@ -10,3 +10,7 @@
 #include "game/screens/tutorial.h"
 
 void draw_tutorial_countdown() {}  // pending
+int32_t is_city_button_unlocked(int32_t) { return 1; }  // pending
+int32_t is_province_button_unlocked(int32_t) { return 1; }  // pending
+void shade_locked_city_buttons() {}  // pending
+void shade_locked_province_buttons() {}  // pending

@@ -11,4 +11,12 @@ extern int32_t tutorial_started;  // 1 once the player chose to play on in the t
 
 void draw_tutorial_countdown();  // the main frame's panels
 
+// For hot region i + 4 of the city or province panel: 1 when the tutorial has unlocked it.
+// The hot-region test, only in tutorial mode.
+int32_t is_city_button_unlocked(int32_t i);
+int32_t is_province_button_unlocked(int32_t i);
+// The locked buttons' rectangles filled with colour 26. The panel redraw in tutorial mode.
+void shade_locked_city_buttons();
+void shade_locked_province_buttons();
+
 void reset_tutorial_state();  // called by reset_sim_state

@@ -6,6 +6,7 @@
 
 namespace ArmyState {
 constexpr uint8_t FOLLOW_ARMY = 4;
+constexpr uint8_t TO_FORT = 10;
 }
 
 extern int32_t current_army;  // the army slot being run; read by the route finder (not saved)

@@ -10,3 +10,8 @@ void demolish_city_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void destroy_city_cell(int32_t offset, int32_t fire);
 // The census's epidemic accident: a house (its whole block) is struck by the epidemic.
 void infect_city_building(int32_t offset);
+// The monthly fire pass: the building beside the cell, in direction 0, 2, 4 or 6 (any other
+// value means the cell itself), collapses burning.
+void collapse_neighbour_building(int32_t offset, int32_t direction);
+// The monthly epidemic pass: the house beside the cell, if not yet struck, is struck.
+void spread_epidemic_to_neighbour(int32_t offset, int32_t direction);

@@ -84,12 +84,6 @@ constexpr int32_t IMPERIAL_TAX_PERCENT[3][20] = {
 
 int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Pays an amount out of the treasury as a running cost of the year.
-void pay_running_cost(int32_t amount) {
-  treasury = saturate(int64_t(treasury) - amount);
-  running_costs_to_date = saturate(int64_t(running_costs_to_date) + amount);
-}
-
 // A year's income from an accrual of hundredths over its censuses, or last year's figure when
 // no census accrued (then nothing is added to the treasury).
 void collect_tax(int32_t& accrued, int32_t& months, int32_t& income) {
@@ -182,6 +176,11 @@ int32_t forecast_tax(int32_t base, int32_t rate, int32_t months, int32_t accrued
 }
 
 }  // namespace
+
+void pay_running_cost(int32_t amount) {
+  treasury = saturate(int64_t(treasury) - amount);
+  running_costs_to_date = saturate(int64_t(running_costs_to_date) + amount);
+}
 
 void pay_governor_salary() {
   pay_running_cost(governor_salary);

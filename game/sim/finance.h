@@ -65,6 +65,9 @@ extern int32_t gift_amount;                // the gift dialog's amount (not save
 extern int32_t gift_reply_month;           // month + 1 at which the Emperor's reply to a gift comes; 0 none
 extern int32_t gift_reply_letter;          // which reply: message kind 125 + this
 
+// Pays an amount out of the treasury as a running cost of the year: the salary, the welfare and
+// the legions' wages.
+void pay_running_cost(int32_t amount);
 void pay_pleb_welfare();          // month-end chain
 void pay_governor_salary();       // month-end chain
 void check_treasury_deficit();    // every month end, after the year end in the last month

@@ -16,7 +16,7 @@
 #include "game/sim/growth.h"
 #include "game/sim/house_evolution.h"
 #include "game/sim/land_value.h"
-#include "game/sim/legion_manpower.h"
+#include "game/sim/legions.h"
 #include "game/sim/map_layers.h"
 #include "game/sim/network_tracer.h"
 #include "game/sim/object_tables.h"

@@ -11,7 +11,6 @@
 #include "game/sim/finance.h"
 #include "game/sim/fires_and_riots.h"
 #include "game/sim/growth.h"
-#include "game/sim/legion_manpower.h"
 #include "game/sim/legions.h"
 #include "game/sim/map_codes.h"
 #include "game/sim/map_layers.h"
@@ -35,7 +34,8 @@ void destroy_city_cell(int32_t offset, int32_t fire) {  // pending
   CityCell& c = city_cell_at(offset);
   c.code = CityCode::RUBBLE_FIRST;
   c.flags = 0;
-  if (fire) c.draw |= DRAW_BURNING;
+  c.draw = uint8_t((c.draw & 3) | DRAW_REDRAW | (fire ? DRAW_BURNING : 0));
+  c.timer = fire ? 8 : 0;
 }
 void infect_city_building(int32_t offset) {  // pending
   log_call("infect_city_building", offset);
@@ -44,4 +44,25 @@ void infect_city_building(int32_t offset) {  // pending
   c.draw |= DRAW_BURNING | DRAW_REDRAW;
   c.health &= 0xc0;
   c.timer = 10;
+}
+namespace {
+// The neighbour of a cell in direction 0, 2, 4 or 6, the cell itself for any other; -1 off the map.
+int32_t pending_neighbour(int32_t offset, int32_t direction) {
+  if (!city_offset_valid(offset)) return -1;
+  const int32_t x = offset % CITY_ROW_BYTES / CITY_CELL_BYTES + (direction == 2) - (direction == 6);
+  const int32_t y = offset / CITY_ROW_BYTES + (direction == 4) - (direction == 0);
+  return city_on_map(x, y) ? city_offset(x, y) : -1;
+}
+}  // namespace
+void collapse_neighbour_building(int32_t offset, int32_t direction) {  // pending
+  log_call("collapse_neighbour_building", offset, direction);
+  const int32_t target = pending_neighbour(offset, direction);
+  if (target < 0) return;
+  const uint8_t code = city_cell_at(target).code;
+  if ((code >= CityCode::HOUSE_FIRST && code <= 187) || code >= CityCode::PRAEFECTURE) destroy_city_cell(target, 1);
+}
+void spread_epidemic_to_neighbour(int32_t offset, int32_t direction) {  // pending
+  log_call("spread_epidemic_to_neighbour", offset, direction);
+  const int32_t target = pending_neighbour(offset, direction);
+  if (target >= 0 && !(city_cell_at(target).draw & DRAW_BURNING)) infect_city_building(target);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 extern uint8_t ui_mode;  // UiMode 0..9: the map views' input state; also picks the pointer shape
+extern uint8_t click_feedback;        // click sound of the frame: 0 positive, 1 negative, 2 none
+extern int32_t drag_start_treasury;   // the treasury when a drag (or cohort orders) began
 
 void handle_map_input();        // the main frame, after the present
 void handle_flag_mode_input();  // the main frame while the flags are shown

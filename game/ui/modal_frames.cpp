@@ -17,6 +17,7 @@
 #include "game/services.h"
 #include "game/sim/finance.h"
 #include "game/sim/table_rows.h"
+#include "game/ui/build_tools.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/forum_commands.h"
 #include "game/ui/hot_regions.h"
@@ -262,4 +263,5 @@ void reset_modal_state() {
   reset_dialogs();
   reset_hot_regions();
   reset_forum_page_buttons();
+  reset_build_tools();
 }

@@ -19,6 +19,7 @@
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 
+void enter_forum() { log_call("enter_forum"); }  // pending
 void run_year_end_review() { log_call("run_year_end_review"); }  // pending
 void choose_next_province() {}  // pending
 

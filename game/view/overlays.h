@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/ui/controls.h"
+
 // OverlayReport: which map report colours the city.
 constexpr uint8_t REPORT_GEOGRAPHY = 0;
 constexpr uint8_t REPORT_LAND_VALUE = 1;
@@ -23,7 +25,7 @@ extern uint8_t overlay_map[6400];  // one colour per city cell, row x 80 + colum
 extern uint8_t overlay_report;     // OverlayReport 0..9 (saved)
 extern int32_t overlay_index;      // the overlay byte the running handler writes
 
-void clear_overlay();   // a new game: no report shown
+void clear_overlay();   // every colour 0 (the report stays); a new game and the report pop-up's rows
 void reset_overlays();  // called by reset_view_core: no report, no colours
 
 // city_tick step 211 (0); the overlay tool (1 recomputes the maps first). Only in the city view.
@@ -42,3 +44,21 @@ void colour_cell_education();
 void colour_cell_illness();
 void colour_cell_markets();
 extern void (*const overlay_handlers[OVERLAY_REPORTS])();  // by OverlayReport
+
+// ---- Choosing a report: the pop-up of the strip above the city minimap ----
+extern uint8_t overlay_changed;  // set when a report is chosen
+constexpr int32_t MAP_REPORT_ROWS = 11;  // the ten reports and Cancel, text group 53
+extern PopupItem map_report_popup[MAP_REPORT_ROWS];
+// The rows' handlers: overlay_report = the report, overlay_changed = 1, the colours cleared
+// (the caller recomputes them).
+void show_overlay_geography();
+void show_overlay_land_value();
+void show_overlay_water();
+void show_overlay_security();
+void show_overlay_unrest();
+void show_overlay_tax();
+void show_overlay_entertainment();
+void show_overlay_education();
+void show_overlay_illness();
+void show_overlay_markets();
+void reset_overlay_reports();  // called by reset_view_core

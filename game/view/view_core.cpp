@@ -55,6 +55,7 @@ void reset_view_core() {
   reset_tile_blits();
   reset_view_slots();
   reset_overlays();
+  reset_overlay_reports();
   reset_minimaps();
   reset_side_panel_commands();
   reset_city_renderer();

@@ -14,11 +14,19 @@
 #include "game/game_state.h"
 #include "game/history_file.h"
 #include "game/screens/message_ring.h"
+#include "game/random.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/empire.h"
 #include "game/sim/finance.h"
+#include "game/sim/fires_and_riots.h"
 #include "game/sim/growth.h"
+#include "game/sim/legions.h"
+#include "game/sim/map_codes.h"
+#include "game/sim/object_tables.h"
+#include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/sim/record_bytes.h"
 #include "game/view/overlays.h"
 #include "game/view/view_core.h"
 #include "tests/month/month_fixture.h"
@@ -87,6 +95,9 @@ TEST_F(MonthlyPlan, TheDebtIsCheckedAfterTheMonthsPayments) {
 
 TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   minimap_redraw_count = 0;
+  ProvinceCell& warehouse = province_cell(3, 4);
+  warehouse.code = ProvinceCode::WAREHOUSE;
+  warehouse.army = 5 << 4 | 2;
   run_steps(100);
   city_cell(30, 30) = house_cell(5);  // 12 people, placed after the houses evolved
   run_steps(102);
@@ -98,8 +109,11 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   EXPECT_EQ(count_logged_calls("tick_exit_trade"), 0);
   run_steps(1);
   EXPECT_EQ(count_logged_calls("tick_exit_trade"), 1);
-  run_steps(6);
-  EXPECT_EQ(count_logged_calls("tally_province_goods"), 1);
+  run_steps(5);
+  EXPECT_EQ(load_i32(commodities[5].warehouse_cells), 0);
+  run_steps(1);
+  EXPECT_EQ(load_i32(commodities[5].warehouse_cells), 1);  // the tally at step 209
+  EXPECT_EQ(load_i32(commodities[5].status), 2);
   EXPECT_EQ(minimap_redraw_count, 0);
   overlay_report = REPORT_LAND_VALUE;
   city_cell(5, 7).land_value = 40;
@@ -107,6 +121,44 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   EXPECT_EQ(overlay_map[7 * 80 + 5], 141);
   EXPECT_EQ(minimap_redraw_count, 1);
   EXPECT_EQ(plan_step, 212);
+}
+
+TEST_F(MonthlyPlan, FireAndProvinceBandsRunAtTheirSteps) {
+  // Burning rubble in the fire pass's last band, a town site in the province's last band.
+  city_cell(30, 65).code = CityCode::RUBBLE_FIRST;
+  city_cell(30, 65).draw = DRAW_BURNING;
+  city_cell(30, 65).timer = 4;
+  ProvinceCell& site = province_cell(7, 45);
+  site.code = ProvinceCode::TOWN_SITE;
+  site.flags = ProvinceFlag::SITE;
+  site.sprite = 52;
+  plan_step = 160;
+  run_steps(1);
+  EXPECT_EQ(city_cell(30, 65).timer, 4);
+  run_steps(1);
+  EXPECT_EQ(city_cell(30, 65).timer, 3);
+  plan_step = 207;
+  run_steps(1);
+  EXPECT_EQ(province_cell(7, 45).sprite, 52);
+  run_steps(1);
+  EXPECT_EQ(province_cell(7, 45).sprite, 51);  // unlinked: toward 0
+}
+
+TEST_F(MonthlyPlan, TheMonthEndRaisesTheLegionsAndMovesTheRival) {
+  ASSERT_TRUE(create_army(ArmyKind::LEGION, 4, 4, 0));
+  store_i16(armies[new_army].fort_timer, 800);
+  legion_wages = 10;
+  province_difficulty = 1;
+  expansion_timer = 3;
+  treasury = 1000;
+  pleb_welfare = 0;
+  governor_salary = 0;
+  plan_step = 214;
+  city_tick();
+  EXPECT_EQ(legion_heavy_infantry, 20);
+  EXPECT_EQ(load_i32(armies[new_army].troops[3]), 20);
+  EXPECT_EQ(treasury, 1000 - 10);
+  EXPECT_EQ(expansion_timer, 4);
 }
 
 TEST_F(MonthlyPlan, TheForumsCensusLeavesTheMonthsPublishingToRun) {
@@ -275,14 +327,14 @@ TEST_F(MonthlyPlan, ResettingThePlanStartsAtStepZero) {
   months_played = 9;
   month_cycle4 = 3;
   month_cycle3 = 2;
-  reset_call_log();
+  province_cell(3, 4).code = ProvinceCode::WAREHOUSE;
   reset_city_plan();
   EXPECT_EQ(plan_step, 0);
   EXPECT_EQ(plan_row, 0);
   EXPECT_EQ(months_played, 0);
   EXPECT_EQ(month_cycle4, 0);
   EXPECT_EQ(month_cycle3, 0);
-  EXPECT_EQ(count_logged_calls("tally_province_goods"), 1);
+  EXPECT_EQ(load_i32(commodities[0].warehouse_cells), 1);  // the warehouses are tallied
   plan_step = 9999;  // a damaged saved step restarts the month
   city_tick();
   EXPECT_EQ(plan_step, 1);

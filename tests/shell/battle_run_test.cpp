@@ -57,7 +57,7 @@ TEST_F(BattleRunTest, BattleAgainstAnArmyOfNoTroopsEndsInTheProvinceView) {
   });
   EXPECT_EQ(run.result, 1) << run.out;
   EXPECT_EQ(seen.frames, 26);
-  EXPECT_EQ(run.presents, 26);
+  EXPECT_EQ(run.presents, 27);  // the battle screen, then one present a frame
   EXPECT_EQ(seen.state, BattleState::FINISHED);
   EXPECT_EQ(seen.kind, 1);
   EXPECT_EQ(seen.zoom, 1);

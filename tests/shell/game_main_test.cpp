@@ -151,7 +151,12 @@ TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
     });
     EXPECT_EQ(run.result, NORMAL_END);
     EXPECT_EQ(count_logged_calls("run_battle_encounter"), 1);
-    EXPECT_EQ(call_log[0].a, 1);  // told that the game was loaded
+    const LoggedCall* encounter = nullptr;
+    for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
+      if (std::strcmp(call_log[i].name, "run_battle_encounter") == 0) encounter = &call_log[i];
+    }
+    ASSERT_NE(encounter, nullptr);
+    EXPECT_EQ(encounter->a, 1);  // told that the game was loaded
     EXPECT_EQ(province_cell(10, 20).code, lost ? 7 : 151);
     EXPECT_EQ(province_cell(10, 20).sprite, lost ? 3 : 50);
     EXPECT_EQ(game_mode, 0);

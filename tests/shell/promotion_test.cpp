@@ -8,6 +8,7 @@
 #include "game/call_log.h"
 #include "game/game_main.h"
 #include "game/data_loader.h"
+#include "game/services.h"
 #include "game/sim/ratings.h"
 #include "game/view/view_core.h"
 #include "tests/support/shell_fixture.h"
@@ -25,8 +26,8 @@ int32_t logged_argument(const char* name) {
 TEST_F(PromotionScreen, AnUnansweredScreenRestoresTheViewItCovered) {
   for (uint8_t view : {0, 1}) {
     reset_call_log();
-    bool reloaded = false;
-    run_game([view, &reloaded] {
+    bool reloaded = false, own_palette = false, other_palette = true;
+    run_game([view, &reloaded, &own_palette, &other_palette] {
       start_graphics();
       view_kind = view;
       governor_rank = 3;
@@ -34,11 +35,16 @@ TEST_F(PromotionScreen, AnUnansweredScreenRestoresTheViewItCovered) {
       free_view_sheets();      // as the promotion's film would leave them
       update_ratings();
       reloaded = figure_sheet.data != nullptr;
+      // The view's own screen is drawn again: its palette is the one set last.
+      const uint8_t* own = view == 1 ? province_palette : city_palette;
+      const uint8_t* other = view == 1 ? city_palette : province_palette;
+      own_palette = std::memcmp(current_palette + 3, own + 3, 765) == 0;
+      other_palette = std::memcmp(current_palette + 3, other + 3, 765) == 0;
     });
     EXPECT_EQ(logged_argument("show_promotion"), 5);  // rank 3 and skill 0's first step of 2
     EXPECT_EQ(count_logged_calls("run_promotion_frame"), 1);
-    EXPECT_EQ(logged_argument(view == 1 ? "show_province_interface" : "show_city_interface"), 1);
-    EXPECT_EQ(count_logged_calls(view == 1 ? "show_city_interface" : "show_province_interface"), 0);
+    EXPECT_TRUE(own_palette);
+    EXPECT_FALSE(other_palette);
     EXPECT_TRUE(reloaded) << "the view's sheets are loaded again";
     EXPECT_EQ(game_mode, 0);
     EXPECT_EQ(promotions, 0);

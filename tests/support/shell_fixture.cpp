@@ -85,6 +85,11 @@ void ShellTest::hide(const std::string& name) {
   }
 }
 
+void ShellTest::replace(const std::string& name, const std::string& bytes) {
+  hide(name);
+  data_->write(name, bytes);
+}
+
 void ShellTest::restore_data() {
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(suite_data->path(), ec)) {

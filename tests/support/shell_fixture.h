@@ -39,6 +39,8 @@ class ShellTest : public ::testing::Test {
   void hide(const std::string& name);
   // Puts every file back.
   void restore_data();
+  // Puts bytes in place of a data file (any case) of this test's folder, also while the game runs.
+  void replace(const std::string& name, const std::string& bytes);
 
   // Starts a headless host on this test's data, runs body as the game routine of engine_run
   // on the engine thread and ends the host. With quit_after_presents >= 0 the window is closed
