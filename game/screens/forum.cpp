@@ -156,14 +156,10 @@ void draw_books(const BooksColumn& c, int32_t year_shown, int32_t balance, const
   }
 }
 
-// "(av. bill 3.05 Dn )": the whole denarii, the point, the hundredths padded to two digits.
+// "(av. bill 3.05Dn )": the whole denarii and the point, then at once the hundredths padded to
+// two digits with the rest of the bracket.
 void draw_bill(int32_t y, int32_t whole, int32_t cents) {
-  PageLine(472, y)
-      .text(TREASURY, 5)
-      .number(whole, ".")
-      .join()
-      .number(cents, nullptr, cents < 10 ? '0' : ' ')
-      .string("Dn )");
+  PageLine(472, y).text(TREASURY, 5).number(whole, ".").join().number(cents, "Dn )", cents < 10 ? '0' : ' ');
 }
 
 // The governor's name without the blanks that pad it in the settings.

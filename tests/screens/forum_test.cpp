@@ -117,8 +117,7 @@ TEST_F(ForumPagesTest, TheAverageBillsKeepTheirHundredthsPaddedToTwoDigits) {
       tax_base_factor = c.tax_base_factor;
       show_treasury();
       const int32_t x = after(472, key_text(TREASURY, 5));
-      EXPECT_TRUE(shows_text(c.head, x, 26));
-      EXPECT_TRUE(shows_text("Dn )", after(x, c.head), 26));
+      EXPECT_TRUE(shows_text(std::string(c.head) + "Dn )", x, 26));
       EXPECT_TRUE(shows_text(c.business, x, 50));
     }
   });
