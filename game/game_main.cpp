@@ -14,6 +14,7 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
 #include "game/screens/titles.h"
@@ -362,4 +363,5 @@ void reset_shell_state() {
   reset_map_undo();
   reset_battle_driver();
   reset_status_bar();
+  reset_titles();
 }

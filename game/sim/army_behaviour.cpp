@@ -4,4 +4,7 @@
 
 int32_t current_army = 0;
 
-void reset_army_behaviour() { current_army = 0; }
+void reset_army_behaviour() {
+  current_army = 0;
+  army_count = 0;
+}

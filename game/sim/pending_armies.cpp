@@ -20,3 +20,4 @@
 #include "game/sim/ratings.h"
 
 void run_armies() { log_call("run_armies"); }  // pending
+int32_t army_count = 0;  // pending: counted by run_armies

@@ -14,6 +14,8 @@
 #include "game/random.h"
 #include "game/screens/advisor_pages.h"
 #include "game/screens/forum.h"
+#include "game/screens/messages.h"
+#include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/sim/finance.h"
 #include "game/sim/table_rows.h"
@@ -96,6 +98,8 @@ void press_rating_box() {
 
 constexpr uint8_t AFTER = BUTTONS_AFTER_PRESENT, BEFORE = BUTTONS_BEFORE_PRESENT;
 constexpr uint8_t TO_FORUM = EXIT_RIGHT_CLICK_TO_FORUM;
+int32_t amount_row = 0;  // the row of the amount frame running
+void redraw_amount() { draw_gift_amount(amount_row); }
 
 // The member table: one row per screen loop of the family, in MemberFrameId order.
 constexpr MemberFrame member_frames[] = {
@@ -119,6 +123,11 @@ constexpr MemberFrame member_frames[] = {
      plebs_values, plebs_layout, TO_FORUM, 8, press_labour_box, 1},
     {MEMBER_ORACLE, {}, AFTER, oracle_advice, nullptr, nullptr, TO_FORUM, 10, press_rating_box, 0},
     {MEMBER_FORUM_WAIT, {}, AFTER, nullptr, nullptr, nullptr, TO_FORUM, 5, nullptr, 0},
+    {MEMBER_PROMOTION, {{promotion_buttons, 128, 112, PROMOTION_BUTTON_COUNT, nullptr}, {}}, BUTTONS_AFTER_PRESENT,
+     nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    // The buttons' y is 16 x row - 8: run_amount_frame adds 16 x row.
+    {MEMBER_AMOUNT, {{gift_buttons, 352, -8, 3, nullptr}, {}}, BUTTONS_AFTER_PRESENT, nullptr, redraw_amount, nullptr,
+     EXIT_BY_BUTTONS, 0, nullptr, 0},
 };
 
 constexpr bool rows_in_id_order() {
@@ -229,6 +238,13 @@ void run_centurion_frame() {
   }
 }
 
+void run_amount_frame(int32_t row) {
+  MemberFrame frame = member_frame(MEMBER_AMOUNT);
+  frame.buttons[0].y = static_cast<int16_t>(frame.buttons[0].y + 16 * row);
+  amount_row = row;
+  run_member_frame(frame);
+}
+
 void run_member_frame(const MemberFrame& row) {
   begin_dialog_frame();
   draw_member_buttons(row);
@@ -264,4 +280,5 @@ void reset_modal_state() {
   reset_hot_regions();
   reset_forum_page_buttons();
   reset_build_tools();
+  reset_forum_commands();
 }

@@ -80,6 +80,8 @@ enum MemberFrameId : uint8_t {
   MEMBER_PLEBS,       // run_plebs_frame (page 8)
   MEMBER_ORACLE,      // run_oracle_frame (page 10)
   MEMBER_FORUM_WAIT,  // run_forum_wait_frame: a bare page (5, and the city-only notice)
+  MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
+  MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_FRAME_COUNT
 };
 
@@ -100,5 +102,9 @@ void run_merchant_frame();
 void run_plebs_frame();
 void run_oracle_frame();
 void run_forum_wait_frame();
+
+// One pass of the amount dialog whose amount is at text row row (4 the gift, 16 the appeal):
+// gift_buttons at (352, 16 x row - 8), the amount redrawn while advisor_values_dirty.
+void run_amount_frame(int32_t row);
 
 void reset_modal_state();  // called by reset_game_state: every ui room's globals

@@ -86,7 +86,7 @@ void ShellTest::hide(const std::string& name) {
 }
 
 void ShellTest::replace(const std::string& name, const std::string& bytes) {
-  hide(name);
+  hide(name);  // the copy is a link to the suite's file: a new file, not a write through it
   data_->write(name, bytes);
 }
 

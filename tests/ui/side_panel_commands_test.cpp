@@ -35,6 +35,7 @@
 #include "game/ui/map_input.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
+#include "tests/support/posted_messages.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/ui/panel_input.h"
 #include "tools/battlerun/sample_battles.h"
@@ -170,11 +171,11 @@ std::vector<PanelCase> city_cases() {
          expect_scroll(31, 58, 0);  // cell (30, 40) is table entry (71, 35)
          EXPECT_EQ(flags_shown, 1);
          EXPECT_EQ(flag_display_countdown, 10);
-         EXPECT_EQ(logged("push_message"), 0);
+         EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{});
        }},
       {"next city flag, none placed", 0, 7, nothing, {}, [] {
          expect_scroll(40, 80, 0);  // the view stays
-         EXPECT_EQ(logged("push_message", 'g'), 1);
+         EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{'g'});  // "No Flags"
          EXPECT_EQ(flags_shown, 0);
        }},
       {"next province flag", 0, 8, [] { toggle_province_flag(province_cell_offset(20, 25)); }, {}, [] {
