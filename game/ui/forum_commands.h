@@ -67,7 +67,6 @@ void rebalance_labour_slot(int32_t category);
 // The oracle's frame: the advisor's statement on rating 0 empire, 1 peace, 2 prosperity, 3 culture.
 void show_rating_advice(int32_t rating);
 
-void reset_forum_page_buttons();  // called by reset_modal_state: the lists' buttons released
 // ---- The message window's buttons ----
 extern DialogButton message_units_buttons[2];  // the goods spinner at (272, 398): more, fewer
 extern DialogButton message_goto_button[1];    // "Go to Area?" at (304, 368)

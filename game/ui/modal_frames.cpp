@@ -278,7 +278,6 @@ void reset_modal_state() {
   reset_controls();
   reset_dialogs();
   reset_hot_regions();
-  reset_forum_page_buttons();
   reset_build_tools();
   reset_forum_commands();
 }

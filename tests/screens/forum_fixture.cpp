@@ -171,39 +171,7 @@ void write_fixture_history(bool whole_file) {
   history_record_count = 20;
 }
 
-HostHarness& harness() { return ShellTest::host(); }
-
-void pointer_after(uint64_t k, int32_t x, int32_t y, int32_t buttons) {
-  harness().at_present(harness().presents() + k, [x, y, buttons] { harness().set_pointer(x, y, buttons); });
-}
-
-void click_after(uint64_t k, int32_t x, int32_t y, int32_t button) {
-  harness().at_present(harness().presents() + k, [x, y, button] {
-    harness().set_pointer(x, y, button);
-    harness().set_pointer(x, y, 0);
-  });
-}
-
 uint8_t at(int32_t x, int32_t y) { return frame_buffer[y * screen_width + x]; }
-
-int32_t count_colour(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
-  int32_t n = 0;
-  for (int32_t r = y; r < y + h; ++r) {
-    for (int32_t c = x; c < x + w; ++c) n += at(c, r) == colour;
-  }
-  return n;
-}
-
-bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) {
-  const uint8_t* record = sprite_record(sheet, index);
-  if (record == nullptr) return false;
-  const int32_t w = record_width(record), h = record_height(record);
-  const uint8_t* pixels = sheet.data + record_data_offset(record);
-  for (int32_t r = 0; r < h; ++r) {
-    if (std::memcmp(frame_buffer + (y + r) * screen_width + x, pixels + r * w, static_cast<size_t>(w)) != 0) return false;
-  }
-  return true;
-}
 
 bool shows_shape(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y, int32_t first) {
   const uint8_t* record = sprite_record(sheet, index);

@@ -10,9 +10,9 @@
 
 #include "game/gfx/sprite_sheet.h"
 #include "game/history_file.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
-constexpr int32_t LEFT = 1, RIGHT = 2;
 constexpr uint8_t DARK = 16, WARNING = 11;
 constexpr int32_t FIXTURE_LEGION_ARMY = 3;  // the fixture's legion: number 2, five cohorts
 constexpr int32_t FIXTURE_LEGION = 2;
@@ -37,16 +37,8 @@ void set_up_fixture_legion();
 void write_fixture_history(bool whole_file);
 HistoryRecord fixture_history_record(int32_t slot);
 
-// ---- Input at chosen presents ----
-HostHarness& harness();
-void pointer_after(uint64_t k, int32_t x, int32_t y, int32_t buttons);
-void click_after(uint64_t k, int32_t x, int32_t y, int32_t button = LEFT);
-
-// ---- The index frame ----
+// ---- The index frame (with shows_sprite and count_colour of the screen tests) ----
 uint8_t at(int32_t x, int32_t y);
-int32_t count_colour(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour);
-// Every pixel of the opaque sprite index of sheet at (x, y).
-bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y);
 // Every non-zero pixel of the transparent sprite at (x, y) (rows from first on).
 bool shows_shape(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y, int32_t first = 0);
 // The ink of each glyph of text drawn at pen (x, y) in font and colour.
