@@ -15,6 +15,7 @@
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
 #include "game/screens/forum.h"
+#include "game/screens/help_viewer.h"
 #include "game/screens/page_line.h"
 #include "game/services.h"
 #include "game/sim/census.h"

@@ -19,6 +19,7 @@
 #include "game/gfx/text_draw.h"
 #include "game/history_file.h"
 #include "game/random.h"
+#include "game/screens/help_viewer.h"
 #include "game/screens/page_line.h"
 #include "game/services.h"
 #include "game/settings_files.h"
@@ -206,8 +207,6 @@ void read_work_sheet(const char* name, int32_t limit) {
   read_sprite_sheet(sheet, name);
   buffer_sheet = SpriteSheet{work_buffer, work_buffer_size, sheet.size};
 }
-
-void read_picture_palette(const char* name) { svc_read_game_file(name, picture_palette, PALETTE_BYTES, 0); }
 
 // ---- The forum ----
 

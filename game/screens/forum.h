@@ -27,7 +27,6 @@ void refill_tiles(int32_t x, int32_t y, int32_t cols, int32_t rows, uint8_t text
 // A sheet of at most limit bytes into the work buffer as the buffer sheet; the forum's sprites,
 // the ratings columns.
 void read_work_sheet(const char* name, int32_t limit);
-void read_picture_palette(const char* name);  // a page's 768-byte palette file into picture_palette
 
 // ---- Treasurer (page 1) ----
 void show_treasury();

@@ -14,6 +14,7 @@
 #include "game/random.h"
 #include "game/screens/advisor_pages.h"
 #include "game/screens/forum.h"
+#include "game/screens/help_viewer.h"
 #include "game/screens/messages.h"
 #include "game/screens/titles.h"
 #include "game/services.h"
@@ -128,6 +129,8 @@ constexpr MemberFrame member_frames[] = {
     // The buttons' y is 16 x row - 8: run_amount_frame adds 16 x row.
     {MEMBER_AMOUNT, {{gift_buttons, 352, -8, 3, nullptr}, {}}, BUTTONS_AFTER_PRESENT, nullptr, redraw_amount, nullptr,
      EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_HELP, {{help_buttons, 360, 416, 2, nullptr}, {}}, BUTTONS_BEFORE_PRESENT, nullptr, nullptr, nullptr,
+     EXIT_BY_BUTTONS, 0, nullptr, 0},
 };
 
 constexpr bool rows_in_id_order() {
@@ -192,6 +195,8 @@ void end_dialog_frame(uint8_t shape) {
 }
 
 void run_plain_frame() { run_member_frame(MEMBER_PLAIN); }
+
+void run_help_frame() { run_member_frame(MEMBER_HELP); }
 
 void return_to_forum(uint8_t page) {
   forum_previous_page = page;

@@ -26,6 +26,7 @@ void begin_dialog_frame();             // focus, frame count, cursor restore, in
 void end_dialog_frame();               // with ui_mode's pointer shape
 void end_dialog_frame(uint8_t shape);  // cursor, present, audio, frame_ms
 void run_plain_frame();                // begin and end with nothing drawn
+void run_help_frame();                 // the help viewer's page: its Back and Contents buttons
 
 // A right click's way back: forum_previous_page = page, forum_page = 0, modal_done = 2.
 void return_to_forum(uint8_t page);
@@ -82,6 +83,7 @@ enum MemberFrameId : uint8_t {
   MEMBER_FORUM_WAIT,  // run_forum_wait_frame: a bare page (5, and the city-only notice)
   MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
   MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
+  MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
   MEMBER_FRAME_COUNT
 };
 

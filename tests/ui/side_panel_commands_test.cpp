@@ -21,6 +21,7 @@
 #include "game/gfx/input_poll.h"
 #include "game/gfx/sprite_sheet.h"
 #include "game/gfx/palette.h"
+#include "game/screens/help_viewer.h"
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/sim/census.h"
@@ -402,8 +403,9 @@ std::vector<PanelCase> battle_cases() {
       {"auto-resolve, yes", 2, 18, fighting, ANSWER_YES, [] { EXPECT_EQ(battle_state, BattleState::AUTO_RESOLVE); }},
       {"select all", 2, 19, nothing, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 1); }},
       {"select all at the far zoom", 2, 19, far_zoom, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 0); }},
-      {"help", 2, 20, [] { ui_mode = 1; }, {}, [] {
-         EXPECT_EQ(logged("show_help_topic", 51), 1);
+      {"help", 2, 20, [] { ui_mode = 1; }, RIGHT_CLICK, [] {
+         EXPECT_EQ(help_home_topic, 51);  // the viewer ran on the battle's topic, closed by the click
+         EXPECT_EQ(help_loop_done, 1);
          EXPECT_EQ(ui_mode, 1);  // kept across the help
          EXPECT_EQ(std::memcmp(current_palette, picture_palette, 768), 0);  // the battle screen again
        }},
