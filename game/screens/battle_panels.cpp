@@ -25,6 +25,7 @@
 #include "game/sim/legions.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/record_bytes.h"
+#include "game/screens/advisor_pages.h"
 #include "game/sound/sound_control.h"
 #include "game/ui/army_selection.h"
 #include "game/ui/controls.h"

@@ -11,11 +11,7 @@ extern int32_t group_panel_region;  // the hot region whose help was drawn last
 // ---- The province's army panels (the main frame in ui_mode 5) ----
 void show_cohort_panel();          // the player's legion: report, orders, mode; another army's panel otherwise
 void draw_foreign_army_panel();    // any other army or ship: what it is and what it carries
-void animate_cohort_icon(int32_t step);
 void draw_cohort_mode_buttons(int32_t x, int32_t y);  // the legion's mode buttons
-// The report on army (a legion's slot) at (x, y): its place on the province, its cohorts, men,
-// morale and readiness; for the legion page (on_forum 1) or the province's cohort panel (0).
-void draw_cohort_report(int32_t army, int32_t x, int32_t y, int32_t on_forum);
 
 // ---- The battle frame's panels, drawn when their values change ----
 void draw_battle_strengths();    // every battle frame: both sides' men and morale

@@ -37,3 +37,10 @@ int32_t next_legion_army(int32_t only_movable) {  // pending
   }
   return 0;
 }
+
+void validate_current_legion() {  // pending: kept when a legion holds the number, else none
+  index_legions();
+  if (current_legion < 0 || current_legion >= LEGION_NUMBERS || legions_in_use[current_legion] == 0) {
+    current_legion = NO_LEGION;
+  }
+}

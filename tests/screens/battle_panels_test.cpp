@@ -372,20 +372,14 @@ TEST_F(BattlePanels, ArmyPanelsOfTheProvince) {
     expect_text_at(120, 270);
     expect_text_at(120, 312);
 
-    // The player's legion: banner and name, the report stand-in told where, the forum sprites read.
+    // The player's legion: banner and name, its report at (48, 134), the forum sprites read.
     put_army(5, ArmyKind::LEGION, {0, 0, 0, 0, 0});
     armies[5].legion = 2;
     store_i32(armies[5].year_formed, -120);
     selected_army = 5;
-    reset_call_log();
     backdrop();
     show_cohort_panel();
-    EXPECT_EQ(count_logged_calls("draw_cohort_report"), 1);
-    for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-      if (std::strcmp(call_log[i].name, "draw_cohort_report") == 0) {
-        EXPECT_EQ(call_log[i].a, 5);
-      }
-    }
+    for (int32_t y : {134, 216, 232, 248, 264}) expect_text_at(48, y);  // the report's five lines
     EXPECT_EQ(buffer_sheet.size, 60000);
     EXPECT_EQ(count_colour(16, 48, 28 * 16, 20 * 16, BACKDROP), 0);
     expect_text_at(56, 74);    // "Tertia Cohors", the legion's name

@@ -230,25 +230,6 @@ bool make_interface(FileSet& files, const char* name, int buttons, bool battle, 
   return finish_sheet(files, name, size, sheet, error);
 }
 
-// forumbit.pl8, read whole into the work buffer by the legion pages and the cohort panel:
-// legion banners 0..9, cohort icons 10..24 and the legion icon's frames 25..32 for the forum,
-// and the same again at 33..65 for the province's cohort panel, each set in its own hues.
-bool make_forum_sprites(FileSet& files, std::string& error) {
-  constexpr size_t SET = 33, COUNT = 2 * SET;
-  SheetBuilder sheet(COUNT);
-  for (size_t i = 0; i < COUNT; ++i) {
-    const size_t k = i % SET;
-    const int hue = i < SET ? 0 : 1;
-    if (k < 10)
-      sheet.set(i, plain_sprite(32, 16, 6 + hue, unsigned(i)));
-    else if (k < 25)
-      sheet.set(i, plain_sprite(24, 40, 9 + hue, unsigned(i)));
-    else
-      sheet.set(i, plain_sprite(32, 32, 13 + hue, unsigned(i)));
-  }
-  return finish_sheet(files, "forumbit.pl8", 60000, sheet, error);
-}
-
 }  // namespace
 
 bool make_fixed_sheets(FileSet& files, std::string& error) {
@@ -256,7 +237,7 @@ bool make_fixed_sheets(FileSet& files, std::string& error) {
          make_panels(files, error) && make_smacker(files, error) && make_misc(files, error) &&
          make_interface(files, "int_city.pl8", 24, false, error) &&
          make_interface(files, "int_prov.pl8", 19, false, error) &&
-         make_interface(files, "int_batl.pl8", 17, true, error) && make_forum_sprites(files, error);
+         make_interface(files, "int_batl.pl8", 17, true, error);
 }
 
 }  // namespace mkdata
