@@ -26,12 +26,14 @@
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
 #include "game/sim/record_bytes.h"
+#include "game/sound/music_control.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/map_input.h"
 #include "game/ui/modal_frames.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
+#include "host/audio/sound_driver.h"
 #include "host/cutscene.h"
 #include "tests/support/golden.h"
 #include "tests/support/map_fixture.h"
@@ -109,7 +111,14 @@ struct Seen {
   int32_t zoom_after = -1, orientation_after = -1, sx_after = -1, sy_after = -1, kind_after = -1;
   int32_t state_at_result = -1, lost_at_result = -1;
   uint8_t quick = 0, paused = 1;
+  // The two music slots' sequence states at the prompt, on the battlefield and back on the map.
+  uint32_t music_at_prompt[2] = {}, music_in_battle[2] = {}, music_after[2] = {};
+  int32_t city_music_after = -1;
 };
+
+void note_music(uint32_t (&status)[2]) {
+  for (int32_t slot = 0; slot < 2; ++slot) status[slot] = sequence_status(music_sequence_handles[slot]);
+}
 
 class BattleEpisode : public ShellTest {
  protected:
@@ -148,6 +157,7 @@ GameRun BattleEpisode::run_episode(bool fight, Seen& seen) {
             seen.orientation = view_orientation;
             seen.sx = scroll_x;
             seen.sy = scroll_y;
+            note_music(seen.music_at_prompt);
             click(fight ? YES_X : NO_X, ANSWER_Y);
             *stage = fight ? 2 : 4;
             return;
@@ -155,6 +165,7 @@ GameRun BattleEpisode::run_episode(bool fight, Seen& seen) {
             if (view_kind != 2 || battle_notice_frames >= 100 || battle_notice_frames < 50) return;
             seen.notice = true;
             seen.notice_golden = frame_matches_golden("battle_setup_notice", SETUP_NOTICE);
+            note_music(seen.music_in_battle);
             click(pause.x, pause.y);
             *since = p;
             *stage = 3;
@@ -188,6 +199,8 @@ GameRun BattleEpisode::run_episode(bool fight, Seen& seen) {
             seen.sx_after = scroll_x;
             seen.sy_after = scroll_y;
             seen.kind_after = view_kind;
+            note_music(seen.music_after);
+            seen.city_music_after = city_music_started;
             *stage = 6;
             ShellTest::close_window();
             return;
@@ -202,6 +215,16 @@ GameRun BattleEpisode::run_episode(bool fight, Seen& seen) {
     run_main_loop();
     ADD_FAILURE() << "the main loop ended without the window close";
   });
+}
+
+// The map views' music stops for the prompt and comes back in slot 0 once the episode is over,
+// after the battle's own music in slot 1 (which run_battle stops on its way out).
+void expect_music_of_the_map_back(const Seen& seen) {
+  EXPECT_NE(seen.music_at_prompt[0], HANDLE_PLAYING);
+  EXPECT_NE(seen.music_at_prompt[1], HANDLE_PLAYING);
+  EXPECT_EQ(seen.music_after[0], HANDLE_PLAYING);
+  EXPECT_NE(seen.music_after[1], HANDLE_PLAYING);
+  EXPECT_EQ(seen.city_music_after, 1);
 }
 
 void expect_view_kept(const Seen& seen) {
@@ -229,6 +252,9 @@ TEST_F(BattleEpisode, TheLegionTakesChargeAndWins) {
   EXPECT_EQ(seen.state_at_result, BattleState::FINISHED);
   EXPECT_EQ(seen.lost_at_result, 0);
   expect_view_kept(seen);
+  EXPECT_EQ(seen.music_in_battle[0], HANDLE_STOPPED);
+  EXPECT_EQ(seen.music_in_battle[1], HANDLE_PLAYING);
+  expect_music_of_the_map_back(seen);
   // The raiders are removed, the legion marches on with its survivors and some experience.
   EXPECT_EQ(armies[2].state, ArmyState::REMOVE);
   EXPECT_EQ(armies[1].state, ArmyState::FOLLOW_ROUTE);
@@ -251,6 +277,7 @@ TEST_F(BattleEpisode, AnsweredNoTheBattleIsResolvedAtOnce) {
   EXPECT_EQ(seen.state_at_result, BattleState::AUTO_RESOLVE);
   EXPECT_EQ(seen.lost_at_result, 0);
   expect_view_kept(seen);
+  expect_music_of_the_map_back(seen);
   EXPECT_EQ(armies[2].state, ArmyState::REMOVE);
   EXPECT_EQ(load_i32(armies[2].troops[3]), 0);  // the resolution leaves the raiders nothing
   EXPECT_LT(load_i32(armies[1].troops[3]), 120);
