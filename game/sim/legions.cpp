@@ -312,6 +312,7 @@ int32_t find_current_legion() {
     }
   }
   current_legion = NO_LEGION;
+  current_legion_army = 0;  // no stale slot for the pages and the icon to read
   return 0;
 }
 

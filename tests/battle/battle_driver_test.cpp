@@ -15,11 +15,13 @@
 #include "game/sim/army_behaviour.h"
 #include "game/sim/empire.h"
 #include "game/sim/growth.h"
+#include "game/sim/legions.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
 #include "game/sim/record_bytes.h"
 #include "game/sound/music_moods.h"
+#include "game/ui/army_selection.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -288,6 +290,35 @@ TEST_F(Driver, LostAuxiliariesAndSlingersLeaveTheProvince) {
     EXPECT_EQ(auxiliaries_offered, 0);
     EXPECT_EQ(job_slots.slot[Job::ARMY], c.duty_after);
     EXPECT_EQ(plebs, c.plebs_after);
+  }
+}
+
+// The selected army when it is a legion, else the legion holding current_legion; none clears both.
+TEST_F(Driver, TheCurrentLegionIsTheSelectedOneOrTheOneOfItsNumber) {
+  const struct {
+    const char* name;
+    int32_t selected, current;
+    int32_t slot, legion_after;
+  } cases[] = {
+      {"the selected legion", 5, 1, 5, 1},
+      {"a selected raider: the legion of the number", ENEMY, 1, 5, 1},
+      {"nothing selected, number 2", 0, 2, 9, 2},
+      {"a number no legion holds", 0, 4, 0, NO_LEGION},
+      {"no number", 0, NO_LEGION, 0, NO_LEGION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    army(5, ArmyKind::LEGION, {}).legion = 1;
+    army(9, ArmyKind::LEGION, {}).legion = 2;
+    army(ENEMY, ArmyKind::RAIDERS, {});
+    army(11, ArmyKind::LEGION, {}).legion = 4;
+    armies[11].slot_state = ArmySlot::FREE;  // a freed slot keeps its old number
+    selected_army = c.selected;
+    current_legion = c.current;
+    current_legion_army = 17;
+    EXPECT_EQ(find_current_legion(), c.slot);
+    EXPECT_EQ(current_legion_army, c.slot);
+    EXPECT_EQ(current_legion, c.legion_after);
   }
 }
 

@@ -162,7 +162,7 @@ TEST_F(BattlePanels, WarElephantsStandOnTheCavalryRow) {
   EXPECT_EQ(run.result, 1) << run.out;
 }
 
-TEST_F(BattlePanels, TheNoticeAndTheResultPageStandWhereThePartsPutThem) {
+TEST_F(BattlePanels, TheNoticeAndTheResultPageStandWhereTheirLayoutPutsThem) {
   const GameRun run = run_game([] {
     start_graphics();
     backdrop();

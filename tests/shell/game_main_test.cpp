@@ -231,6 +231,43 @@ TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
   }
 }
 
+// A game loaded from inside a village battle abandons it: the village stays as the loaded map has
+// it, whatever battle_lost the loaded game holds.
+TEST_F(GameMainTest, AnAbandonedVillageBattleLeavesTheVillage) {
+  const int32_t site = 10 * PROVINCE_CELL_BYTES + 20 * PROVINCE_SIZE * PROVINCE_CELL_BYTES;
+  int32_t state_after = -1;
+  const GameRun run = run_game([site, &state_after] {
+    start_graphics();
+    province_cell(10, 20).code = 7;
+    province_cell(10, 20).sprite = 3;
+    battle_kind = 2;
+    battle_site = site;
+    resume_decided_battle(1, ARMY_DEFENDERS_SLOT, 0);  // left alone, the player would win
+    HostHarness& host = ShellTest::host();
+    auto done = std::make_shared<bool>(false);
+    const uint64_t from = host.presents() + 4;
+    for (uint64_t p = from; p < from + 200; ++p) {
+      host.at_present(p, [done, &state_after] {
+        if (*done || view_kind != 2 || battle_state >= BattleState::FINISHED) return;
+        *done = true;
+        // What the load dialog leaves: the loaded game's values, the battle marked abandoned.
+        battle_state = BattleState::ABANDONED;
+        battle_lost = 0;
+        game_loaded = 1;
+        game_mode = 0;
+        main_loop_break = 1;
+        state_after = battle_state;
+      });
+    }
+    run_main_loop();
+    ADD_FAILURE() << "the main loop ended without the window close";
+  });
+  EXPECT_EQ(run.result, NORMAL_END) << run.out;
+  EXPECT_EQ(state_after, BattleState::ABANDONED);
+  EXPECT_EQ(province_cell(10, 20).code, 7);
+  EXPECT_EQ(province_cell(10, 20).sprite, 3);
+}
+
 // A battle between province armies runs only while neither side is in army state 2; a battle
 // that ran removes the beaten raiders and raises the peace.
 TEST_F(GameMainTest, ArmyBattleIsSkippedWhenASideIsAlreadyInState2) {
