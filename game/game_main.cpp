@@ -12,8 +12,11 @@
 #include "game/game_frame.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/refresh_grid.h"
+#include "game/history_file.h"
+#include "game/region_map.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
 #include "game/screens/titles.h"
@@ -356,10 +359,12 @@ void game_main() {
 
 void reset_shell_state() {
   reset_settings_files();
+  reset_history_state();
   reset_career_commands();
   reset_music_control();
   reset_ratings();
   reset_map_undo();
   reset_battle_driver();
   reset_status_bar();
+  reset_titles();
 }

@@ -65,8 +65,9 @@ int32_t gift_total = 0;
 int32_t gift_count = 0;
 int32_t average_gift = 0;
 int32_t gift_amount = 0;
-int32_t gift_reply_month = 0;
-int32_t gift_reply_letter = 0;
+uint8_t gift_reply_month = 0;
+uint8_t gift_reply_letter = 0;
+int32_t final_appeal_state = 0;
 
 namespace {
 
@@ -276,5 +277,7 @@ void reset_finance() {
   forecast_running_costs = forecast_balance = 0;
   imperial_favor = annual_tribute = previous_tribute = tribute_trend = tribute_review_countdown = 0;
   goods_request_countdown = requested_goods = requested_amount = imperial_tax_countdown = imperial_tax = 0;
-  gift_total = gift_count = average_gift = gift_amount = gift_reply_month = gift_reply_letter = 0;
+  gift_total = gift_count = average_gift = gift_amount = 0;
+  gift_reply_month = gift_reply_letter = 0;
+  final_appeal_state = 0;
 }

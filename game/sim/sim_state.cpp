@@ -53,7 +53,7 @@ void reset_sim_state() {
   reset_empire();
   reset_invasions();
   reset_fires_and_riots();
-  reset_message_ring();
+  reset_messages();
   reset_call_log();
   reset_flags();
   reset_army_selection();

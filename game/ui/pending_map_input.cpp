@@ -3,8 +3,10 @@
 #include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/game_frame.h"
+#include "game/gfx/input_poll.h"
 #include "game/gfx/palette.h"
 #include "game/gfx/refresh_grid.h"
+#include "game/screens/tutorial.h"
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/ui/career_commands.h"
@@ -18,6 +20,8 @@
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 
-void handle_map_input() {}  // pending
+void handle_map_input() {  // pending: only the tutorial's close square, which ends the practice
+  if (tutorial_mode != 0 && left_pressed && mouse_in_rect(592, 432, 24, 24)) tutorial_loop_done = 1;
+}
 void handle_flag_mode_input() {}  // pending
 void handle_battle_input() {}  // pending

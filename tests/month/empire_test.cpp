@@ -19,7 +19,9 @@
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
 #include "game/sim/record_bytes.h"
+#include "game/sound/music_moods.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/posted_messages.h"
 
 namespace {
 
@@ -166,21 +168,21 @@ TEST_F(Empire, TheRivalAnnexesTheKthPairOnceTheTimerIsRun) {
     rival_campaigns_left = k.campaigns;
     random7 = 8 * 5 + k.k;  // only its low three bits count
     random3 = 6;
-    reset_call_log();
+    take_posted_kinds();
+    music_mood = 0;
     expand_empire();
     for (int32_t p : k.foreign) EXPECT_EQ(province_states[p], p == k.annexed ? ROMAN : FOREIGN) << p;
     if (k.annexed < 0) {
       EXPECT_EQ(expansion_timer, k.timer + 1);
       EXPECT_EQ(rival_campaigns_left, k.campaigns);
-      EXPECT_EQ(count_logged_calls("push_message"), 0);
+      EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{});
       continue;
     }
     EXPECT_EQ(province_conquest_dates[k.annexed], TAKEN_BY_RIVAL);
     EXPECT_EQ(rival_campaigns_left, k.campaigns - 1);
     EXPECT_EQ(expansion_timer, 6);
-    ASSERT_EQ(count_logged_calls("push_message"), 1);
-    EXPECT_EQ(call_log[0].a, 0x64);  // "The Empire Expands!"
-    EXPECT_EQ(call_log[0].c, 11);
+    EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{0x64});  // "The Empire Expands!"
+    EXPECT_EQ(music_mood, 11);
   }
 }
 

@@ -16,7 +16,9 @@
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/walkers.h"
+#include "game/sound/music_moods.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/posted_messages.h"
 
 namespace {
 
@@ -239,7 +241,8 @@ TEST_F(FiresAndRiots, AHouseWhoseUnrestReaches16Riots) {
     insurrection = k.insurrection;
     unrest_cursor = 0;  // the next entry is +1
     message_pending = 0;
-    reset_call_log();
+    take_posted_kinds();
+    music_mood = 0;
     run_band(0, 0, 0);
     EXPECT_EQ(insurrection, k.after) << k.insurrection;
     EXPECT_FALSE(is_house_code(city_cell(33, 27).code));
@@ -248,10 +251,11 @@ TEST_F(FiresAndRiots, AHouseWhoseUnrestReaches16Riots) {
     EXPECT_EQ(rioter.state, WalkerState::WAIT);
     EXPECT_EQ(rioter.queued_state, WalkerState::RIOT_IDLE);
     EXPECT_EQ(rioter.wait, 20);
-    ASSERT_EQ(count_logged_calls("push_message"), 1);
-    EXPECT_EQ(call_log[call_log_count - 1].a, 0x57);  // "Rioting!"
-    EXPECT_EQ(call_log[call_log_count - 1].b, city_offset(33, 27));
-    EXPECT_EQ(call_log[call_log_count - 1].c, 21);
+    const std::vector<MessageSlot> posted = take_posted_messages();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].kind, 0x57);  // "Rioting!"
+    EXPECT_EQ(posted[0].value, city_offset(33, 27));
+    EXPECT_EQ(music_mood, 21);
   }
 }
 
@@ -263,10 +267,10 @@ TEST_F(FiresAndRiots, ASecondRiotPostsNoSecondMessageWhileOneWaits) {
     house(35, 27, 4, 15);
     insurrection = 10;  // 6 after the first riot: enough for the second
     unrest_cursor = 0;
+    take_posted_kinds();
     message_pending = waiting;
-    reset_call_log();
     run_band(0, 0, 0);
-    EXPECT_EQ(count_logged_calls("push_message"), waiting ? 0 : 1);
+    EXPECT_EQ(take_posted_kinds().size(), waiting ? 0u : 1u);
     EXPECT_FALSE(is_house_code(city_cell(35, 27).code));
     EXPECT_NE(city_cell(35, 27).walker1, 0) << "the second rioter walks out all the same";
   }

@@ -38,15 +38,21 @@ constexpr const char* USAGE =
 
 constexpr int32_t DEBT = -5000;
 
-// The message kinds posted since the last month line, read from the message stand-in's log.
+// The message kinds posted since the last month line.
 std::string posted;
 
+// Takes every waiting message out of the ring after a step, in the order the window would
+// show them, as the frames between two steps would.
 void note_messages() {
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::strcmp(call_log[i].name, "push_message") != 0) continue;
+  for (int32_t i = 0; i < MESSAGE_SLOTS; ++i) {
+    MessageSlot& slot = message_ring[(message_read_index + i) & (MESSAGE_SLOTS - 1)];
+    if (slot.kind == 0) continue;
     if (!posted.empty()) posted += ',';
-    posted += std::to_string(call_log[i].a);
+    posted += std::to_string(slot.kind);
+    slot = MessageSlot{};
   }
+  message_read_index = message_write_index;
+  message_pending = 0;
   reset_call_log();
   message_pending = 0;  // the driver shows every message at once
 }
