@@ -87,6 +87,7 @@ void top_up() {
 
 void build_marching_province() {
   sample_city::build_dense_province_city(7);
+  ask_attack_village = sample_city::refuse_village_attack;  // a town taken becomes a village
   clear_all_armies();
   top_up();
 }

@@ -29,6 +29,7 @@ namespace {
 constexpr uint8_t FEATURE_FIRST = 125;  // codes below are ground and water
 constexpr int32_t CLIP_RIGHT = 478;     // figures, labels and goods end at column 477
 constexpr int32_t CLIP_TOP = 24;
+constexpr int32_t GOODS_CLIP_BOTTOM = 474;
 constexpr int32_t PROVINCE_AMBIENCE = 1;
 constexpr uint8_t ROUTE_MARK_TARGET = 0x80;  // draw byte: the route's end
 constexpr uint8_t ROUTE_MARK_PATH = 0x40;    // a cell of the traced route
@@ -90,9 +91,9 @@ const uint8_t* figure_record(const SpriteSheet& sheet, int32_t index) {
 }
 
 // Draws width x height pixels of a record's data transparent with the top-left at (x, y),
-// clipped like the figures; false when nothing of it is visible.
+// clipped like the figures (the goods piles always to row 473); false when nothing is visible.
 bool draw_figure_pixels(const SpriteSheet& sheet, const uint8_t* record, int32_t x, int32_t y, int32_t width,
-                        int32_t height) {
+                        int32_t height, int32_t bottom = figure_clip_bottom()) {
   blit_data_offset = record_data_offset(record);
   blit_width = width;
   blit_height = height;
@@ -101,7 +102,7 @@ bool draw_figure_pixels(const SpriteSheet& sheet, const uint8_t* record, int32_t
   blit_y = y;
   blit_dst_skip = screen_width - blit_width;
   clip_blit_horizontal(view_origin_x, CLIP_RIGHT);
-  clip_blit_vertical(CLIP_TOP, figure_clip_bottom());
+  clip_blit_vertical(CLIP_TOP, bottom);
   if (clip_horizontal_result == CLIP_NOTHING || clip_vertical_result == CLIP_NOTHING) return false;
   blit_transparent_clipped(sheet);
   return true;
@@ -140,7 +141,7 @@ void draw_warehouse_goods(const ProvinceCell& cell, int32_t moved_pen_x, int32_t
   }
   const int32_t z = zoom();
   draw_figure_pixels(top_sheet, record, moved_pen_x + GOODS_OFFSET[z][0], y + GOODS_OFFSET[z][1],
-                     record_width(record), record_height(record));
+                     record_width(record), record_height(record), GOODS_CLIP_BOTTOM);
 }
 
 // ---- Row painting ----

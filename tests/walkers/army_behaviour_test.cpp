@@ -14,6 +14,7 @@
 #include "game/call_log.h"
 #include "game/game_main.h"
 #include "game/random.h"
+#include "game/screens/message_ring.h"
 #include "game/settings_files.h"
 #include "game/sim/army_reach.h"
 #include "game/sim/empire.h"
@@ -52,12 +53,25 @@ int32_t logged_first(const char* name, int32_t which) {
   return -1;
 }
 
-// The kinds of the messages posted since the log was last reset.
+// The messages posted since the ring was last emptied, in the order posted.
+std::vector<MessageSlot> posted() {
+  std::vector<MessageSlot> slots;
+  for (int32_t i = 0; i < MESSAGE_SLOTS; ++i) {
+    const MessageSlot& slot = message_ring[(message_read_index + i) % MESSAGE_SLOTS];
+    if (slot.kind != 0) slots.push_back(slot);
+  }
+  return slots;
+}
 std::vector<int32_t> messages() {
   std::vector<int32_t> kinds;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    if (std::strcmp(call_log[i].name, "push_message") == 0) kinds.push_back(call_log[i].a);
+  for (const MessageSlot& slot : posted()) kinds.push_back(slot.kind);
   return kinds;
+}
+
+// Stand-in calls and messages both forgotten.
+void forget_posts() {
+  reset_call_log();
+  reset_message_ring();
 }
 
 int32_t yes() { return 1; }
@@ -139,7 +153,7 @@ TEST_F(Armies, MeetingsStartBattlesOrWait) {
   };
   for (const Case& k : cases) {
     clear_all_armies();
-    reset_call_log();
+    forget_posts();
     game_mode = 0;
     const int32_t other = place(k.other, 11, 10, k.other_state);
     const int32_t s = place(k.mover, 10, 10, ArmyState::MARCH);
@@ -168,7 +182,7 @@ TEST_F(Armies, MeetingsStartBattlesOrWait) {
 TEST_F(Armies, AttackVillageYesStartsTheBattleNoGivesUpTheRoute) {
   for (const bool attack : {true, false}) {
     clear_all_armies();
-    reset_call_log();
+    forget_posts();
     game_mode = 0;
     paint_province({"-v-"}, land, 10, 10);
     ask_attack_village = attack ? yes : no;
@@ -215,7 +229,7 @@ TEST_F(Armies, SiegesLastByTroopsAndBreakTheWallsRoundTheArmy) {
   for (const Case& k : cases) {
     reset_province_map();
     clear_all_armies();
-    reset_call_log();
+    forget_posts();
     for (int y = 0; y < PROVINCE_SIZE; ++y)
       for (int x = 0; x < PROVINCE_SIZE; ++x)
         province_cell(x, y) = (x >= k.x - 1 && x <= k.x + 1 && y >= k.y - 1 && y <= k.y + 1 && (x != k.x || y != k.y))
@@ -226,7 +240,8 @@ TEST_F(Armies, SiegesLastByTroopsAndBreakTheWallsRoundTheArmy) {
     step();
     ASSERT_EQ(armies[s].state, ArmyState::BESIEGE) << k.x;
     EXPECT_EQ(messages(), std::vector<int32_t>{95}) << k.x;
-    EXPECT_EQ(logged_first("push_message", 1), province_offset(k.x, k.y));
+    EXPECT_EQ(posted()[0].value, province_offset(k.x, k.y));
+    EXPECT_EQ(music_mood, 18);
     int steps = 0;
     while (armies[s].state == ArmyState::BESIEGE && steps < 2000) {
       step();
@@ -241,6 +256,8 @@ TEST_F(Armies, SiegesLastByTroopsAndBreakTheWallsRoundTheArmy) {
     EXPECT_EQ(logged_first("demolish_province_area", 1), k.x2y2) << k.x;
     EXPECT_EQ(logged_first("demolish_province_area", 2), 1) << k.x;  // the forts stand
     EXPECT_EQ(messages(), (std::vector<int32_t>{95, 96})) << k.x;
+    EXPECT_EQ(posted()[1].value, province_offset(k.x, k.y));
+    EXPECT_EQ(music_mood, 19);
   }
   // The bands: the last period of each breaks the walls, one before it does not.
   const std::pair<int32_t, int> bands[] = {{0, 40},   {10, 40},  {11, 30},  {50, 30},  {51, 25},  {100, 25}, {101, 20},
@@ -277,7 +294,7 @@ TEST_F(Armies, RaidersLayWasteToFarmsAndRoadsButLeaveExitsAlone) {
   };
   for (const Case& k : cases) {
     clear_all_armies();
-    reset_call_log();
+    forget_posts();
     peace_points = 100;
     paint_province(k.map, land, 10, 10);
     const int32_t s = place(ArmyKind::RAIDERS, 10, 10, k.state);
