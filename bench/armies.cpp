@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The army pass on a busy province kept at 24 armies, half of them blocked and searching for
-// routes: time per run_armies (mean and worst) and route searches per step; and the month of the
-// dense city with that province on the march, whole plan.
+// routes: time per run_armies (mean and worst, by the wall clock and by the thread's processor
+// time) and route searches per step; and the month of the dense city with that province on the
+// march, whole plan.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "game/game_main.h"
 #include "game/random.h"
@@ -92,13 +94,21 @@ void build_marching_province() {
   top_up();
 }
 
+// The engine thread's own processor time, in microseconds: a shared machine's preemptions, which
+// the wall clock's worst step mostly shows, are left out.
+double thread_cpu_us() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 void BM_RunArmies(benchmark::State& state) {
   build_marching_province();
   for (int32_t i = 0; i < PLAN_STEPS; ++i) {
     if ((i & 15) == 0) top_up();
     sample_city::step();
   }
-  double total = 0, worst = 0;
+  double total = 0, worst = 0, total_cpu = 0, worst_cpu = 0;
   int64_t steps = 0, armies_seen = 0;
   const int32_t searches_before = route_search_count;
   for (auto _ : state) {
@@ -109,17 +119,23 @@ void BM_RunArmies(benchmark::State& state) {
     city_tick();
     run_walkers();
     state.ResumeTiming();
+    const double cpu_start = thread_cpu_us();
     const auto start = std::chrono::steady_clock::now();
     run_armies();
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    const double cpu_us = thread_cpu_us() - cpu_start;
     total += us;
     worst = std::max(worst, us);
+    total_cpu += cpu_us;
+    worst_cpu = std::max(worst_cpu, cpu_us);
     armies_seen += army_count;
     ++steps;
   }
   const double n = double(std::max<int64_t>(steps, 1));
   state.counters["mean_us"] = total / n;
   state.counters["worst_us"] = worst;
+  state.counters["cpu_mean_us"] = total_cpu / n;
+  state.counters["cpu_worst_us"] = worst_cpu;
   state.counters["armies"] = double(armies_seen) / n;
   state.counters["searches/step"] = double(route_search_count - searches_before) / n;
 }

@@ -340,7 +340,9 @@ void draw_province_army(int32_t part) {
       }
     }
   }
-  const uint8_t marks = cell.draw & (ROUTE_MARK_TARGET | ROUTE_MARK_PATH);
+  // A warehouse's 0x40 says it holds goods, not that a route passes.
+  const uint8_t marks =
+      cell.code == ProvinceCode::WAREHOUSE ? 0 : cell.draw & (ROUTE_MARK_TARGET | ROUTE_MARK_PATH);
   if (marks != 0) {
     const bool target = (marks & ROUTE_MARK_TARGET) != 0;
     const uint8_t* record = sprite_record(cursor_sheet, target ? 6 : 8);

@@ -263,7 +263,8 @@ TEST_F(ProvinceRenderer, ArmiesStackTheirLayersAndMarkTheirPosition) {
 
 // Route markers: the target marker, sprite 6 taken as 16 x 28, over the path marker, sprite 8
 // taken as 7 x 7, centred on the cell and standing on its middle row; the flag at the cell's
-// centre column. A slot past the table, an army leaving or a site cell draws none of them.
+// centre column. A slot past the table, an army leaving or a site cell draws none of them; on a
+// warehouse, whose 0x40 says it holds goods, the flag alone.
 TEST_F(ProvinceRenderer, MarkersAndFlagsOfACell) {
   use_province_view(1);
   const uint8_t* target = sprite_record(cursor_sheet, 6);
@@ -271,14 +272,15 @@ TEST_F(ProvinceRenderer, MarkersAndFlagsOfACell) {
   ASSERT_NE(target, nullptr);
   struct Case {
     const char* what;
-    uint8_t draw, army, flags, scratch, slot_state;
+    uint8_t draw, army, flags, scratch, slot_state, code;
     bool drawn;
   } cases[] = {
-      {"target", 0xc0, 0, 0, 0, 0, true},   {"path", 0x40, 0, 0, 0, 0, true},
-      {"flag", 0, 0, 0, MARK_PROVINCE_FLAG, 0, true}, {"event", 0, 0, 0, MARK_EVENT, 0, true},
-      {"slot past the table", 0xc0, 30, 0, MARK_EVENT, 0, false},
-      {"army leaving", 0xc0, 3, 0, MARK_EVENT, ArmySlot::REMOVING, false},
-      {"site", 0xc0, 0, ProvinceFlag::SITE, MARK_EVENT, 0, false},
+      {"target", 0xc0, 0, 0, 0, 0, 0, true},   {"path", 0x40, 0, 0, 0, 0, 0, true},
+      {"flag", 0, 0, 0, MARK_PROVINCE_FLAG, 0, 0, true}, {"event", 0, 0, 0, MARK_EVENT, 0, 0, true},
+      {"slot past the table", 0xc0, 30, 0, MARK_EVENT, 0, 0, false},
+      {"army leaving", 0xc0, 3, 0, MARK_EVENT, ArmySlot::REMOVING, 0, false},
+      {"site", 0xc0, 0, ProvinceFlag::SITE, MARK_EVENT, 0, 0, false},
+      {"warehouse", 0x40, 0, 0, MARK_EVENT, 0, ProvinceCode::WAREHOUSE, true},
   };
   for (const Case& k : cases) {
     reset_province_map();
@@ -290,6 +292,7 @@ TEST_F(ProvinceRenderer, MarkersAndFlagsOfACell) {
     cell.army = k.army;
     cell.flags = k.flags;
     cell.scratch = k.scratch;
+    cell.code = k.code;
     render_cell_offset = province_offset(30, 30);
     clear_frame();
     blit_x = 200;
@@ -299,7 +302,7 @@ TEST_F(ProvinceRenderer, MarkersAndFlagsOfACell) {
     clear_frame();
     if (k.drawn) {
       const int32_t m = 200 + view_half_width - 2;
-      if (k.draw) {
+      if (k.draw && k.code != ProvinceCode::WAREHOUSE) {
         const bool big = (k.draw & 0x80) != 0;
         const int32_t w = big ? 16 : 7, h = big ? 28 : 7;
         const int32_t offset = record_data_offset(big ? target : path);
