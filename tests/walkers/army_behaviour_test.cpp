@@ -137,7 +137,8 @@ TEST_F(Armies, ACellTakesFifteenStepsOnRoadsFortyFiveForLegionsSixtyForOthers) {
 }
 
 // The mover stays where it is, waits five counts and faces one step on; a meeting of a legion
-// and an enemy, either way round, starts a battle with the legion as the player's side.
+// and an enemy, either way round, starts a battle with the legion as the player's side; the
+// province's own merchant ships are nobody's enemy.
 TEST_F(Armies, MeetingsStartBattlesOrWait) {
   struct Case {
     const char* what;
@@ -149,6 +150,7 @@ TEST_F(Armies, MeetingsStartBattlesOrWait) {
       {"raiders onto a legion", ArmyKind::RAIDERS, ArmyKind::LEGION, ArmyState::WAIT, 4, false},
       {"legion onto a legion", ArmyKind::LEGION, ArmyKind::LEGION, ArmyState::WAIT, 0, false},
       {"enemy onto an enemy", ArmyKind::ENEMY_ARMY, ArmyKind::BARBARIANS, ArmyState::WAIT, 0, false},
+      {"legion onto a merchant ship", ArmyKind::LEGION, ArmyKind::MERCHANT_SHIP, ArmyState::WAIT, 0, false},
       {"legion onto an enemy leaving", ArmyKind::LEGION, ArmyKind::REBELS, ArmyState::REMOVE, 0, true},
   };
   for (const Case& k : cases) {
