@@ -109,7 +109,7 @@ void BM_RunArmies(benchmark::State& state) {
     sample_city::step();
   }
   double total = 0, worst = 0, total_cpu = 0, worst_cpu = 0;
-  int64_t steps = 0, armies_seen = 0;
+  int64_t steps = 0, armies_seen = 0, slow_steps = 0;
   const int32_t searches_before = route_search_count;
   for (auto _ : state) {
     state.PauseTiming();
@@ -128,6 +128,7 @@ void BM_RunArmies(benchmark::State& state) {
     worst = std::max(worst, us);
     total_cpu += cpu_us;
     worst_cpu = std::max(worst_cpu, cpu_us);
+    if (cpu_us > 1000) ++slow_steps;
     armies_seen += army_count;
     ++steps;
   }
@@ -136,6 +137,7 @@ void BM_RunArmies(benchmark::State& state) {
   state.counters["worst_us"] = worst;
   state.counters["cpu_mean_us"] = total_cpu / n;
   state.counters["cpu_worst_us"] = worst_cpu;
+  state.counters["cpu_steps_over_1ms"] = double(slow_steps);
   state.counters["armies"] = double(armies_seen) / n;
   state.counters["searches/step"] = double(route_search_count - searches_before) / n;
 }
