@@ -37,6 +37,8 @@ void schedule_invasions();  // called by the month-end chain
 void tick_exit_trade();     // called by city_tick at plan step 203
 void init_exit_trade();          // province start
 void reset_invasion_counters();  // province start
+// The army behaviour, when an enemy army reaches the city's cell: 1 when attackers were placed.
+int32_t attack_city(int32_t army);
 
 // ---- The steps of an invasion ----
 // The gate of kind (InvasionKind) by skill level, years here, the kind's counter and the month's
