@@ -40,5 +40,7 @@ void load_settings() {  // pending: no settings file is read yet, so the default
   sync_sound_flags();
 }
 void save_settings() { log_call("save_settings"); }  // pending
+void run_load_dialog() { log_call("run_load_dialog"); }  // pending: always cancelled
+void run_save_dialog() { log_call("run_save_dialog"); }  // pending: always cancelled
 void reset_history() {}  // pending
 void load_region_map(int32_t) {}  // pending

@@ -42,4 +42,8 @@ void load_settings();                 // game_main, once at start
 void save_settings();                 // every way the game ends
 void reset_history();                 // province start: the yearly history starts empty
 void load_region_map(int32_t region); // province start: the province's map from the regions file
+// The load and save dialogs over the current view: the File menu, the start menu and the keys.
+// A load sets game_loaded = 2 and main_loop_break; a save keeps playing.
+void run_load_dialog();
+void run_save_dialog();
 void reset_settings_files();          // called by reset_game_state
