@@ -11,3 +11,5 @@
 #include "game/ui/modal_frames.h"
 
 void show_title_background() {}  // pending
+void show_file_dialog(int32_t title_group) { log_call("show_file_dialog", title_group); }  // pending
+void draw_file_list(int32_t) {}  // pending

@@ -19,6 +19,7 @@
 #include "game/sim/ratings.h"
 #include "game/ui/career_commands.h"
 #include "game/ui/construction.h"
+#include "game/ui/file_dialogs.h"
 #include "game/ui/forum_commands.h"
 #include "game/ui/line_editor.h"
 #include "game/ui/menu_commands.h"
@@ -42,7 +43,6 @@ constexpr uint8_t SCAN_F1 = 0x3B, SCAN_F2 = 0x3C, SCAN_F3 = 0x3D, SCAN_F4 = 0x3E
 constexpr uint8_t SCAN_ALT_D = 0x20, SCAN_ALT_F = 0x21, SCAN_ALT_X = 0x2D;
 constexpr uint8_t SCAN_ALT_F1 = 0x68, SCAN_ALT_F3 = 0x6A;
 constexpr uint8_t SCAN_ALT_1 = 0x78;  // Alt+1 to Alt+8 are 0x78 to 0x7F
-constexpr uint8_t GAME_LOADED_IN_PLAY = 2;
 constexpr uint8_t MERCHANT_PAGE = 7;
 constexpr int32_t GIFT_CEILING = 100000, GIFT = 10000;
 
@@ -178,15 +178,9 @@ void province_view_key() {
 void load_key() {
   if (tutorial_mode != 0) return;
   const bool battle = in_battle();
-  // A resumed battle still carries the load that started it; cleared here so that 2 afterwards
-  // means this dialog loaded a game, and put back when it did not.
-  const uint8_t was_loaded = game_loaded;
-  game_loaded = 0;
   run_load_dialog();
-  if (game_loaded != GAME_LOADED_IN_PLAY) {
-    game_loaded = was_loaded;
-    return;
-  }
+  // Not game_loaded: a battle resumed from a saved game still carries the 2 of that load.
+  if (load_succeeded == 0) return;
   restore_game_palette();
   // The battle loop must not run on over the game just loaded: it leaves at its next test.
   if (battle) battle_state = BattleState::ABANDONED;

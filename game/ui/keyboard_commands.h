@@ -13,9 +13,9 @@ extern uint8_t debug_flag_d;  // no other effect
 constexpr int32_t RECENT_KEYS = 8;
 extern uint8_t recent_keys[RECENT_KEYS];  // the last characters typed, newest first; 0 for a special key
 
-// Called by poll_input: takes at most one key and runs its command. False when no key was
-// pending (the poll then reads the pointer); true when one was taken, or left pending for a
-// loop that reads text itself (skip_key_command).
+// Called by poll_input: takes at most one key and runs its command. False when there was no
+// key (the poll then reads the pointer); true when one was taken, or left waiting for a loop
+// that reads text itself (skip_key_command).
 bool handle_key_command();
 
 // ---- Typed codes: eight characters each, kept scrambled ----

@@ -18,6 +18,7 @@
 #include "game/services.h"
 #include "game/ui/build_tools.h"
 #include "game/ui/dialogs.h"
+#include "game/ui/file_dialogs.h"
 #include "game/ui/forum_commands.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
@@ -181,6 +182,7 @@ void reset_modal_state() {
   forum_button_hovered = 0;
   reset_controls();
   reset_dialogs();
+  reset_file_dialogs();
   reset_hot_regions();
   reset_build_tools();
   reset_forum_commands();

@@ -32,6 +32,7 @@
 #include "game/sim/ratings.h"
 #include "game/ui/career_commands.h"
 #include "game/ui/construction.h"
+#include "game/ui/file_dialogs.h"
 #include "game/ui/line_editor.h"
 #include "game/ui/map_input.h"
 #include "game/ui/menu_commands.h"
@@ -50,6 +51,7 @@ using KeyboardCommandsTest = ShellTest;
 
 constexpr int32_t CITY_CELL_OFFSET = (40 * 80 + 30) * 20;  // city cell (30, 40)
 constexpr int32_t NORMAL_END = 1;
+constexpr int32_t CANCEL_X = 348, CANCEL_Y = 156;  // the file dialog's Cancel
 
 // One key as the player gives it: a key event (Alt or not) or a typed character.
 struct Key {
@@ -74,8 +76,11 @@ void push(const Key& k) {
   }
 }
 
+uint64_t key_present = 0;  // frames presented before the key's frame
+
 // The key, then one frame whose poll takes it.
 void press(const Key& k) {
+  key_present = now();
   push(k);
   run_plain_frame();
 }
@@ -344,18 +349,24 @@ void add_special_rows(std::vector<KeyRow>& rows) {
                   }});
   rows.push_back({"F2: the forum", {special(HOST_KEY_F2)}, FREE | MAP, -1, nothing,
                   [](const Context&, bool runs) { EXPECT_EQ(logged("enter_forum"), runs ? 1 : 0); }});
-  // A cancelled load leaves the battle as it was.
-  rows.push_back({"F4: load", {special(HOST_KEY_F4)}, FREE, -1, [](const Context&) { battle_state = BattleState::FIGHTING; },
-                  [](const Context&, bool runs) {
-                    EXPECT_EQ(logged("run_load_dialog"), runs ? 1 : 0);
-                    EXPECT_EQ(battle_state, BattleState::FIGHTING);
-                    EXPECT_EQ(game_loaded, 0);
-                  }});
-  rows.push_back({"F5: save", {special(HOST_KEY_F5)}, FREE, -1, nothing,
-                  [](const Context&, bool runs) { EXPECT_EQ(logged("run_save_dialog"), runs ? 1 : 0); }});
+  // The dialogs run their own frames; each is cancelled by its Cancel button. A cancelled load
+  // leaves the battle as it was.
+  const auto cancel_dialog = [](const Context&) {
+    battle_state = BattleState::FIGHTING;
+    click_after(3, CANCEL_X, CANCEL_Y);
+  };
+  const auto dialog_ran = [](const Context&, bool runs) {
+    EXPECT_EQ(now() - key_present > 1, runs);
+    EXPECT_EQ(load_succeeded, 0);
+    EXPECT_EQ(battle_state, BattleState::FIGHTING);
+    EXPECT_EQ(game_loaded, 0);
+    EXPECT_EQ(main_loop_break, 0);
+  };
+  rows.push_back({"F4: load", {special(HOST_KEY_F4)}, FREE, -1, cancel_dialog, dialog_ran});
+  rows.push_back({"F5: save", {special(HOST_KEY_F5)}, FREE, -1, cancel_dialog, dialog_ran});
   rows.push_back({"F4 and F5 in the tutorial", {special(HOST_KEY_F4), special(HOST_KEY_F5)}, FREE, -1,
                   [](const Context&) { tutorial_mode = 1; },
-                  [](const Context&, bool) { EXPECT_EQ(call_log_count, 0); }});
+                  [](const Context&, bool) { EXPECT_EQ(now() - key_present, 1u); }});
   rows.push_back({"Alt+F: show the flags", {alt(HOST_KEY_F)}, FREE | MAP, -1, [](const Context&) { city_tool = 2; },
                   [](const Context&, bool runs) {
                     EXPECT_EQ(flags_shown, runs ? 1 : 0);
@@ -705,40 +716,42 @@ TEST_F(KeyboardCommandsTest, EachTypedCodeHasItsEffect) {
 // F4 in a battle: a cancelled load keeps the battle, also one resumed from a load; a game
 // loaded abandons it, so the battle loop does not run on over the loaded game.
 TEST_F(KeyboardCommandsTest, LoadKeyInABattleAbandonsItOnlyWhenAGameWasLoaded) {
-  bool stand_in = false;
-  const GameRun run = run_game([&] {
+  const GameRun run = run_game([] {
     start_graphics();
     enter(2);
     battle_state = BattleState::FIGHTING;
     game_loaded = 2;  // this battle was resumed from a saved game
-    reset_call_log();
-    click_after(3, 350, 160);  // the dialog's No
+    click_after(3, CANCEL_X, CANCEL_Y);
     press(special(HOST_KEY_F4));
-    settle();
+    EXPECT_GT(now() - key_present, 1);  // the dialog ran
     EXPECT_EQ(battle_state, BattleState::FIGHTING);
     EXPECT_EQ(game_loaded, 2);
     EXPECT_EQ(view_kind, 2);
     EXPECT_EQ(main_loop_break, 0);
-    stand_in = logged("run_load_dialog") != 0;
-    if (stand_in) return;
+    settle();
 
     // A game saved in this battle with the save key, then loaded back with the load key; Enter
     // takes the name each dialog offers, once the dialog has flushed the keys.
     enter(2);
     battle_state = BattleState::FIGHTING;
-    harness().at_present(now() + 2, [] { harness().push_key(HOST_KEY_ENTER); });
+    harness().at_present(now() + 3, [] { harness().push_key(HOST_KEY_ENTER); });
+    harness().user().write("history.dat", std::string(4000, '\0'));  // a save carries the history
     press(special(HOST_KEY_F5));
-    settle();
+    EXPECT_EQ(dialog_answer, 1);
     ASSERT_EQ(svc_list_user_files("*.sav"), 1);
-    harness().at_present(now() + 2, [] { harness().push_key(HOST_KEY_ENTER); });
+    EXPECT_EQ(battle_state, BattleState::FIGHTING);  // a save plays on
+    settle();
+    std::memset(picture_palette, 21, sizeof picture_palette);
+    set_palette(picture_palette);  // a screen with a palette of its own
+    harness().at_present(now() + 3, [] { harness().push_key(HOST_KEY_ENTER); });
     press(special(HOST_KEY_F4));
+    EXPECT_EQ(load_succeeded, 1);
     EXPECT_EQ(game_loaded, 2);
     EXPECT_EQ(main_loop_break, 1);
     EXPECT_EQ(battle_state, BattleState::ABANDONED);
-    EXPECT_EQ(std::memcmp(current_palette + 3, game_palette + 3, 765), 0);
+    EXPECT_EQ(std::memcmp(current_palette + 3, game_palette + 3, 765), 0);  // the game's palette again
   });
   EXPECT_EQ(run.result, NORMAL_END) << run.out;
-  if (stand_in) GTEST_SKIP() << "the load dialog is a stand-in: no game can be loaded yet";
 }
 
 // F3 and F1 there and back go through the view switches: each view keeps its own camera.
