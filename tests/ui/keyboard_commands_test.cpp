@@ -110,6 +110,7 @@ void clean_slate() {
   forum_open = 0;
   game_loaded = 0;
   main_loop_break = 0;
+  battle_state = BattleState::DEPLOYING;
   highlighted_build_button = 4;
   city_province_offset = province_offset(30, 30);
 }
