@@ -27,6 +27,7 @@
 #include "game/ui/forum_commands.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
+#include "game/ui/menu_commands.h"
 #include "game/ui/query_dialog.h"
 #include "host/audio/sound_driver.h"
 #include "host/clock.h"
@@ -293,5 +294,6 @@ void reset_modal_state() {
   reset_hot_regions();
   reset_build_tools();
   reset_forum_commands();
+  reset_menu_flags();
   reset_query_dialog();
 }

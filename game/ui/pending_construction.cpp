@@ -3,3 +3,4 @@
 #include "game/ui/construction.h"
 
 uint8_t build_warning_posted = 0;  // pending: defined with the placement code
+uint8_t suppress_placement = 0;  // pending: defined with the placement code
