@@ -8,6 +8,7 @@
 extern int32_t tutorial_mode;     // 1 while the tutorial city is being played
 extern int32_t tutorial_page;     // the page the tutorial shows next
 extern int32_t tutorial_started;  // 1 once the player chose to play on in the tutorial city
+extern int32_t tutorial_loop_done;  // ends the page's button loop and its practice (the map view's close box)
 
 void draw_tutorial_countdown();  // the main frame's panels
 

@@ -3,5 +3,9 @@
 #include "game/sim/army_behaviour.h"
 
 int32_t current_army = 0;
+int32_t followed_army = 0;
 
-void reset_army_behaviour() { current_army = 0; }
+void reset_army_behaviour() {
+  current_army = 0;
+  followed_army = 0;
+}

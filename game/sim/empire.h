@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "game/sim/army_reach.h"
 
 // One good's line of the goods ledger, 48 bytes (saved).
 struct CommodityRecord {
@@ -44,9 +47,12 @@ constexpr int32_t TRADE_SLOT_COUNT = 8;
 // reads 256 bytes from the first slot, the slots and the first routes behind them.
 struct TradeAndRoutes {
   TradeSlot trade_slots[TRADE_SLOT_COUNT];
+  RouteSlot legion_routes[ROUTE_SLOTS];  // directly behind the slots, as the trade entry reads them
 };
+static_assert(offsetof(TradeAndRoutes, legion_routes) == sizeof(TradeSlot) * TRADE_SLOT_COUNT);
 extern TradeAndRoutes trade_and_routes;  // saved
 inline TradeSlot (&trade_slots)[TRADE_SLOT_COUNT] = trade_and_routes.trade_slots;
+inline RouteSlot (&legion_routes)[ROUTE_SLOTS] = trade_and_routes.legion_routes;
 
 // When each province became Roman: 99999 taken by the rival general, 99998 the home province,
 // else the years the governor spent there + 1, written at his promotion (saved; 50 words).

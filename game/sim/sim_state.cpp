@@ -8,11 +8,14 @@
 #include "game/sim/army_behaviour.h"
 #include "game/sim/auto_tiling.h"
 #include "game/sim/battle_tables.h"
+#include "game/sim/army_reach.h"
 #include "game/sim/building_placement.h"
 #include "game/screens/message_ring.h"
 #include "game/screens/tutorial.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/demolition.h"
+#include "game/sim/drag_tools.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
 #include "game/sim/growth.h"
@@ -62,4 +65,8 @@ void reset_sim_state() {
   reset_auto_tiling();
   reset_city_generator();
   reset_tutorial_state();
+  reset_drag_tools();
+  reset_demolition();
+  reset_army_reach();
+  reset_legion_lookup();
 }

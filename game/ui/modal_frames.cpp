@@ -14,6 +14,7 @@
 #include "game/random.h"
 #include "game/services.h"
 #include "game/ui/build_tools.h"
+#include "game/ui/construction.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
@@ -159,4 +160,5 @@ void reset_modal_state() {
   reset_dialogs();
   reset_hot_regions();
   reset_build_tools();
+  reset_construction();
 }

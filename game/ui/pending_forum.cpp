@@ -21,3 +21,4 @@
 void enter_forum() { log_call("enter_forum"); }  // pending
 void run_year_end_review() { log_call("run_year_end_review"); }  // pending
 void choose_next_province() {}  // pending
+void cycle_legion_mode() { log_call("cycle_legion_mode"); }  // pending

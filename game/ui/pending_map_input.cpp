@@ -18,6 +18,4 @@
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 
-void handle_map_input() {}  // pending
-void handle_flag_mode_input() {}  // pending
 void handle_battle_input() {}  // pending
