@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Simulated months per second of a dense 80x80 city with the whole monthly plan (census, month
-// end and year end included), the time of single plan steps, and the census on its own.
+// Simulated months per second of a dense 80x80 city with the whole monthly plan (census, fires
+// and riots, month end and year end included), alone and as the capital of a busy province, the
+// time of single plan steps, and the census on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,7 +9,11 @@
 #include <chrono>
 
 #include "game/sim/census.h"
+#include "game/sim/empire.h"
+#include "game/sim/fires_and_riots.h"
+#include "game/sim/legions.h"
 #include "game/sim/monthly_plan.h"
+#include "game/sim/province_growth.h"
 #include "tools/simrun/sample_city.h"
 
 namespace {
@@ -21,6 +26,17 @@ void BM_DenseCityMonth(benchmark::State& state) {
   state.counters["months/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DenseCityMonth)->Unit(benchmark::kMillisecond);
+
+// The same city as the capital of a busy province, so the empire, site growth and legion
+// passes run with the fires and riots.
+void BM_DenseProvinceCityMonth(benchmark::State& state) {
+  sample_city::build_dense_province_city(7);
+  for (auto _ : state) {
+    for (int32_t i = 0; i < PLAN_STEPS; ++i) sample_city::step();
+  }
+  state.counters["months/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DenseProvinceCityMonth)->Unit(benchmark::kMillisecond);
 
 // Each iteration times every step of one month. mean_us is the mean step; worst_us the plan step
 // that is slowest on average (worst_step says which), so a preempted step does not stand for it;
@@ -64,5 +80,26 @@ void BM_DenseCityCensus(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DenseCityCensus)->Unit(benchmark::kMicrosecond);
+
+// The fire, province and legion passes alone on the province city a year old: the four fire
+// and riot bands, the province's three growth bands, the tally of its warehouses and the
+// legions' month.
+void BM_FireProvinceAndLegionPasses(benchmark::State& state) {
+  sample_city::build_dense_province_city(7);
+  for (int32_t i = 0; i < 12 * PLAN_STEPS; ++i) sample_city::step();
+  for (auto _ : state) {
+    for (int32_t band = 0; band < 4; ++band) {
+      plan_row = band * 20;
+      update_fires_and_riots(20);
+    }
+    for (int32_t band = 0; band < 3; ++band) {
+      plan_row = band * 20;
+      evolve_province_rows(20);
+    }
+    tally_province_goods();
+    update_legion_manpower();
+  }
+}
+BENCHMARK(BM_FireProvinceAndLegionPasses)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -89,8 +89,14 @@ function(pellax_tests dir)
           add_dependencies(${suite}_tests ${tools})
         endif()
         set_target_properties(${suite}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        # A suite that keeps real time (a file named run_serial in its folder) runs alone.
+        set(serial FALSE)
+        if(EXISTS ${sub}/run_serial)
+          set(serial TRUE)
+        endif()
         gtest_discover_tests(${suite}_tests DISCOVERY_MODE PRE_TEST
-          WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES TIMEOUT 600 ENVIRONMENT "${PELLAX_TEST_ENVIRONMENT}")
+          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+          PROPERTIES TIMEOUT 600 RUN_SERIAL ${serial} ENVIRONMENT "${PELLAX_TEST_ENVIRONMENT}")
       endif()
     endif()
   endforeach()

@@ -12,8 +12,11 @@
 #include "game/game_frame.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/refresh_grid.h"
+#include "game/history_file.h"
+#include "game/region_map.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
 #include "game/screens/titles.h"
@@ -60,7 +63,6 @@ constexpr int32_t ROMAN_TOWN_SITE = 151;  // the code a won village becomes
 constexpr int32_t ARMY_STATE_GONE = 2;    // an army in this state has no battle to fight
 
 // By skill level 0..4.
-constexpr int32_t rival_campaigns_by_skill[5] = {0, 0, 2, 1, 1};
 constexpr int32_t start_treasury_by_skill[5] = {20000, 15000, 12000, 7000, 5000};
 constexpr int32_t treasury_cut_by_skill[5] = {2000, 500, 250, 150, 100};
 
@@ -249,7 +251,7 @@ void start_new_career() {
 void set_province_start_figures() {
   const int32_t s = skill_row();
   expansion_timer = 0;
-  rival_campaigns_left = rival_campaigns_by_skill[s];
+  rival_campaigns_left = rival_campaigns_by_difficulty[s];
   population_growth_points = 28;
   population_growth = 28 / 8;
   treasury = start_treasury_by_skill[s] - treasury_cut_by_skill[s] * promotion_row(promotions);
@@ -357,10 +359,12 @@ void game_main() {
 
 void reset_shell_state() {
   reset_settings_files();
+  reset_history_state();
   reset_career_commands();
   reset_music_control();
   reset_ratings();
   reset_map_undo();
   reset_battle_driver();
   reset_status_bar();
+  reset_titles();
 }

@@ -10,11 +10,6 @@
 #include "game/screens/tutorial.h"
 #include "game/ui/modal_frames.h"
 
-void show_start_logos() {}  // pending
 void show_title_background() {}  // pending
-void show_game_over() { log_call("show_game_over"); }  // pending
-void show_promotion(int32_t rank) { log_call("show_promotion", rank); }  // pending
-void run_promotion_frame() {  // pending
-  log_call("run_promotion_frame");
-  modal_done = 1;  // closed without an answer: nothing is taken or deferred
-}
+void show_file_dialog(int32_t title_group) { log_call("show_file_dialog", title_group); }  // pending
+void draw_file_list(int32_t) {}  // pending

@@ -4,8 +4,24 @@
 
 #include <cstdint>
 
+#include "game/ui/controls.h"
+
 void show_start_logos();       // game_main, after the settings are read
 void show_title_background();  // game_main, behind the about box
 void show_game_over();         // the main loop, when the career is lost
+
+// The file dialog (title group 40 load, 41 save): the box, its outlines, the name field and the
+// list with nothing hovered. The load and save dialogs when they open, and after a message box.
+void show_file_dialog(int32_t title_group);
+// The name field with its caret and the list of saved games from file_list_top, the hovered
+// entry (-1 none) lit. Every frame of the file dialog.
+void draw_file_list(int32_t hovered);
 void show_promotion(int32_t rank);  // the promotion review: the sequence for the new rank 0..10
 void run_promotion_frame();         // one frame of the promotion dialog, until its answer sets modal_done
+
+// Take this Promotion, Review in 10 Years, Review in 25 Years: drawn at (128, 112) by
+// show_promotion and handled by the promotion frame.
+constexpr int32_t PROMOTION_BUTTON_COUNT = 3;
+extern DialogButton promotion_buttons[PROMOTION_BUTTON_COUNT];
+
+void reset_titles();  // called by reset_shell_state: the promotion buttons released

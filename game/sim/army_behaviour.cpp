@@ -8,4 +8,5 @@ int32_t followed_army = 0;
 void reset_army_behaviour() {
   current_army = 0;
   followed_army = 0;
+  army_count = 0;
 }

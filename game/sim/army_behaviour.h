@@ -9,6 +9,7 @@ constexpr uint8_t WAIT = 1, FOLLOW_ROUTE = 3, FOLLOW_ARMY = 4, MARCH = 5, STEP_R
 }
 
 extern int32_t current_army;  // the army slot being run; read by the route finder (not saved)
+extern int32_t army_count;    // armies in use at the last run_armies (not saved)
 extern int32_t followed_army;  // the army a legion was last set to follow (not saved)
 
 void run_armies();  // every simulation step, after run_walkers

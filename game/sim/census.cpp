@@ -626,13 +626,7 @@ void reset_statistics() {
   clear_statistics();
   last_year_funds = treasury;
   std::memset(commodities, 0, sizeof commodities);
-  if (!city_only_game()) return;
-  // A city-only game trades at fixed supplies: the odd goods are held in warehouses.
-  constexpr int32_t SUPPLY_PERCENT[GOOD_COUNT] = {100, 100, 90, 90, 50, 50, 80, 80, 70, 70, 100, 100, 40, 40, 60, 60};
-  for (int32_t g = 0; g < GOOD_COUNT; ++g) {
-    store_i32(commodities[g].status, g % 2 == 1 ? 2 : 0);
-    store_i32(commodities[g].supply_percent, SUPPLY_PERCENT[g]);
-  }
+  if (city_only_game()) supply_city_only_goods();
 }
 
 void reset_census() {

@@ -65,8 +65,9 @@ int32_t gift_total = 0;
 int32_t gift_count = 0;
 int32_t average_gift = 0;
 int32_t gift_amount = 0;
-int32_t gift_reply_month = 0;
-int32_t gift_reply_letter = 0;
+uint8_t gift_reply_month = 0;
+uint8_t gift_reply_letter = 0;
+int32_t final_appeal_state = 0;
 
 namespace {
 
@@ -83,12 +84,6 @@ constexpr int32_t IMPERIAL_TAX_PERCENT[3][20] = {
 };
 
 int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-// Pays an amount out of the treasury as a running cost of the year.
-void pay_running_cost(int32_t amount) {
-  treasury = saturate(int64_t(treasury) - amount);
-  running_costs_to_date = saturate(int64_t(running_costs_to_date) + amount);
-}
 
 // A year's income from an accrual of hundredths over its censuses, or last year's figure when
 // no census accrued (then nothing is added to the treasury).
@@ -182,6 +177,11 @@ int32_t forecast_tax(int32_t base, int32_t rate, int32_t months, int32_t accrued
 }
 
 }  // namespace
+
+void pay_running_cost(int32_t amount) {
+  treasury = saturate(int64_t(treasury) - amount);
+  running_costs_to_date = saturate(int64_t(running_costs_to_date) + amount);
+}
 
 void pay_governor_salary() {
   pay_running_cost(governor_salary);
@@ -277,5 +277,7 @@ void reset_finance() {
   forecast_running_costs = forecast_balance = 0;
   imperial_favor = annual_tribute = previous_tribute = tribute_trend = tribute_review_countdown = 0;
   goods_request_countdown = requested_goods = requested_amount = imperial_tax_countdown = imperial_tax = 0;
-  gift_total = gift_count = average_gift = gift_amount = gift_reply_month = gift_reply_letter = 0;
+  gift_total = gift_count = average_gift = gift_amount = 0;
+  gift_reply_month = gift_reply_letter = 0;
+  final_appeal_state = 0;
 }

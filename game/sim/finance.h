@@ -62,9 +62,13 @@ extern int32_t gift_total;
 extern int32_t gift_count;
 extern int32_t average_gift;
 extern int32_t gift_amount;                // the gift dialog's amount (not saved)
-extern int32_t gift_reply_month;           // month + 1 at which the Emperor's reply to a gift comes; 0 none
-extern int32_t gift_reply_letter;          // which reply: message kind 125 + this
+extern uint8_t gift_reply_month;           // month + 1 at which the Emperor's reply to a gift comes; 0 none
+extern uint8_t gift_reply_letter;          // which reply, 0..6: message kind 125 + this
+extern int32_t final_appeal_state;         // 0 none, 1 an appeal is being made, 2 it failed
 
+// Pays an amount out of the treasury as a running cost of the year: the salary, the welfare and
+// the legions' wages.
+void pay_running_cost(int32_t amount);
 void pay_pleb_welfare();          // month-end chain
 void pay_governor_salary();       // month-end chain
 void check_treasury_deficit();    // every month end, after the year end in the last month
@@ -77,5 +81,4 @@ void industry_tax_per_business();  // tax_per_business and its cents
 void forecast_yearly_budget();     // the forecast_ figures for the rest of the year
 
 void reset_emperor_relations();  // a new career
-void init_emperor_relations();   // a new province
 void reset_finance();  // called by reset_sim_state

@@ -8,12 +8,6 @@
 #include "game/sim/legions.h"
 #include "game/sim/object_tables.h"
 
-uint8_t legions_in_use[LEGION_NUMBERS] = {};
-int32_t legion_count = 0;
-int32_t free_legion_number = 0;
-int32_t current_legion = LEGION_NUMBERS;
-int32_t current_legion_army = 0;
-
 namespace {
 
 constexpr uint8_t TO_FORT = ArmyState::TO_FORT;
@@ -94,12 +88,4 @@ void step_legion_number(int32_t forward) {
     }
   }
   current_legion = LEGION_NUMBERS;
-}
-
-void reset_legion_lookup() {
-  std::memset(legions_in_use, 0, sizeof legions_in_use);
-  legion_count = 0;
-  free_legion_number = 0;
-  current_legion = LEGION_NUMBERS;
-  current_legion_army = 0;
 }

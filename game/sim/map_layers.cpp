@@ -186,6 +186,7 @@ uint8_t warehouse_sprite(uint8_t stock) {
 }
 
 void store_warehouse_goods(int32_t x, int32_t y, int32_t count, int32_t good, int32_t refresh) {
+  if (good < 0 || good > 15) return;  // 16 is no good: it must not be stored as good 0
   const Square s = clip(int64_t(x) - 1, int64_t(y) - 1, int64_t(x) + 2, int64_t(y) + 2, PROVINCE_SIZE);
   const uint8_t g = uint8_t(good & 15);
   for (int32_t unit = 0; unit < count; ++unit) {

@@ -16,7 +16,7 @@
 #include "game/sim/growth.h"
 #include "game/sim/house_evolution.h"
 #include "game/sim/land_value.h"
-#include "game/sim/legion_manpower.h"
+#include "game/sim/legions.h"
 #include "game/sim/map_layers.h"
 #include "game/sim/network_tracer.h"
 #include "game/sim/object_tables.h"
@@ -192,7 +192,8 @@ void run_month_end() {
   expand_empire();
   if (gift_reply_month != 0 && gift_reply_month == month + 1) {
     gift_reply_month = 0;
-    push_message(125 + gift_reply_letter, 0, 0);
+    // The replies are kinds 125..131; a letter past them comes from a damaged save.
+    if (gift_reply_letter <= 6) push_message(125 + gift_reply_letter, 0, 0);
   }
   if (month == 6 && welcome_letter_sent == 0) {
     welcome_letter_sent = 1;

@@ -11,7 +11,6 @@
 #include "game/sim/finance.h"
 #include "game/sim/fires_and_riots.h"
 #include "game/sim/growth.h"
-#include "game/sim/legion_manpower.h"
 #include "game/sim/legions.h"
 #include "game/sim/map_codes.h"
 #include "game/sim/map_layers.h"
@@ -21,3 +20,4 @@
 #include "game/sim/ratings.h"
 
 void run_armies() { log_call("run_armies"); }  // pending
+int32_t army_count = 0;  // pending: counted by run_armies

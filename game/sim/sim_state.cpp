@@ -3,6 +3,7 @@
 #include "game/sim/sim_state.h"
 
 #include "game/battle/battle_records.h"
+#include "game/battle/invasions.h"
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/sim/army_behaviour.h"
@@ -18,6 +19,7 @@
 #include "game/sim/drag_tools.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
+#include "game/sim/fires_and_riots.h"
 #include "game/sim/growth.h"
 #include "game/sim/land_value.h"
 #include "game/sim/legions.h"
@@ -52,7 +54,9 @@ void reset_sim_state() {
   reset_finance();
   reset_legion_settings();
   reset_empire();
-  reset_message_ring();
+  reset_invasions();
+  reset_fires_and_riots();
+  reset_messages();
   reset_call_log();
   reset_flags();
   reset_army_selection();
@@ -68,5 +72,4 @@ void reset_sim_state() {
   reset_drag_tools();
   reset_demolition();
   reset_army_reach();
-  reset_legion_lookup();
 }

@@ -49,14 +49,6 @@ int32_t door(const CityCell& c) { return c.part >> 4; }
 void set_door(CityCell& c, int32_t v) { c.part = uint8_t((c.part & 0x0f) | ((v & 0x0f) << 4)); }
 bool is_anchor(const CityCell& c) { return (c.part & 0x0f) == 0; }
 
-// A spawner's walker: WAIT 20, then the given state.
-void queue_new_walker(uint8_t state) {
-  WalkerRecord& w = walkers[new_walker];
-  w.state = WalkerState::WAIT;
-  w.wait = 20;
-  w.queued_state = state;
-}
-
 // Up to `tries` perimeter cells from the door; the 0-based index that worked, or -1.
 int32_t try_perimeter(int32_t kind, int32_t x, int32_t y, int32_t start, int32_t cells, int32_t tries,
                       int32_t road_only) {
@@ -105,6 +97,13 @@ int32_t next_door(int32_t found, int32_t start, int32_t limit) {
 }
 
 }  // namespace
+
+void queue_new_walker(uint8_t state) {
+  WalkerRecord& w = walkers[new_walker];
+  w.state = WalkerState::WAIT;
+  w.wait = 20;
+  w.queued_state = state;
+}
 
 int32_t spawn_walker_near_building(int32_t kind, int32_t x, int32_t y, int32_t start, int32_t cells,
                                    int32_t road_only) {

@@ -7,7 +7,9 @@
 
 // ---- Engine thread, not saved ----
 extern uint8_t suppress_placement;    // 1: the tool places nothing on this press (the Space key)
-extern uint8_t build_warning_posted;  // a refusal message is waiting; the message window clears it
+// 1 once this placement posted its "Insufficient Plebs" or "Too many Cohorts!" warning, so it
+// is posted once; the message window clears it when it opens.
+extern uint8_t build_warning_posted;
 extern uint8_t placement_question_asked;  // this frame's attempt asked a yes/no question
 
 // The local forums, codes 174..185: sprite, footprint side and bank by code - 174.

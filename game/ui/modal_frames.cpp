@@ -12,10 +12,15 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
+#include "game/screens/help_viewer.h"
+#include "game/screens/messages.h"
+#include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/ui/build_tools.h"
 #include "game/ui/construction.h"
 #include "game/ui/dialogs.h"
+#include "game/ui/file_dialogs.h"
+#include "game/ui/forum_commands.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
 #include "host/audio/sound_driver.h"
@@ -33,9 +38,19 @@ namespace {
 
 constexpr uint8_t FORUM_POINTER = 21;  // over a forum button or picture
 
+int32_t amount_row = 0;  // the row of the amount frame running
+void redraw_amount() { draw_gift_amount(amount_row); }
+
 // The member table: one row per screen loop of the family, in MemberFrameId order.
 constexpr MemberFrame member_frames[] = {
     {MEMBER_PLAIN, {}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_PROMOTION, {{promotion_buttons, 128, 112, PROMOTION_BUTTON_COUNT, nullptr}, {}}, BUTTONS_AFTER_PRESENT,
+     nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    // The buttons' y is 16 x row - 8: run_amount_frame adds 16 x row.
+    {MEMBER_AMOUNT, {{gift_buttons, 352, -8, 3, nullptr}, {}}, BUTTONS_AFTER_PRESENT, nullptr, redraw_amount, nullptr,
+     EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_HELP, {{help_buttons, 360, 416, 2, nullptr}, {}}, BUTTONS_BEFORE_PRESENT, nullptr, nullptr, nullptr,
+     EXIT_BY_BUTTONS, 0, nullptr, 0},
 };
 
 constexpr bool rows_in_id_order() {
@@ -101,6 +116,8 @@ void end_dialog_frame(uint8_t shape) {
 
 void run_plain_frame() { run_member_frame(MEMBER_PLAIN); }
 
+void run_help_frame() { run_member_frame(MEMBER_HELP); }
+
 void return_to_forum(uint8_t page) {
   forum_previous_page = page;
   forum_page = 0;
@@ -125,6 +142,13 @@ const MemberFrame& member_frame(MemberFrameId id) {
 }
 
 void run_member_frame(MemberFrameId id) { run_member_frame(member_frame(id)); }
+
+void run_amount_frame(int32_t row) {
+  MemberFrame frame = member_frame(MEMBER_AMOUNT);
+  frame.buttons[0].y = static_cast<int16_t>(frame.buttons[0].y + 16 * row);
+  amount_row = row;
+  run_member_frame(frame);
+}
 
 void run_member_frame(const MemberFrame& row) {
   begin_dialog_frame();
@@ -158,7 +182,9 @@ void reset_modal_state() {
   forum_button_hovered = 0;
   reset_controls();
   reset_dialogs();
+  reset_file_dialogs();
   reset_hot_regions();
   reset_build_tools();
   reset_construction();
+  reset_forum_commands();
 }

@@ -26,6 +26,7 @@ void begin_dialog_frame();             // focus, frame count, cursor restore, in
 void end_dialog_frame();               // with ui_mode's pointer shape
 void end_dialog_frame(uint8_t shape);  // cursor, present, audio, frame_ms
 void run_plain_frame();                // begin and end with nothing drawn
+void run_help_frame();                 // the help viewer's page: its Back and Contents buttons
 
 // A right click's way back: forum_previous_page = page, forum_page = 0, modal_done = 2.
 void return_to_forum(uint8_t page);
@@ -67,6 +68,9 @@ struct MemberFrame {
 // A screen's issue adds its id here and its row in modal_frames.cpp, in the same order.
 enum MemberFrameId : uint8_t {
   MEMBER_PLAIN,  // nothing drawn, nothing handled: run_plain_frame
+  MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
+  MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
+  MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
   MEMBER_FRAME_COUNT
 };
 
@@ -74,5 +78,9 @@ const MemberFrame& member_frame(MemberFrameId id);  // the table's row
 // One pass of a member frame; the caller's loop repeats it until its result is set.
 void run_member_frame(const MemberFrame& row);
 void run_member_frame(MemberFrameId id);
+
+// One pass of the amount dialog whose amount is at text row row (4 the gift, 16 the appeal):
+// gift_buttons at (352, 16 x row - 8), the amount redrawn while advisor_values_dirty.
+void run_amount_frame(int32_t row);
 
 void reset_modal_state();  // called by reset_game_state: every ui room's globals

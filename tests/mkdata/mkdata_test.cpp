@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "host/text/text_images.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -409,6 +411,49 @@ TEST_F(MkdataTest, PalettesAndFullScreenPictures) {
     EXPECT_EQ(recs[0].width, 640u);
     EXPECT_EQ(recs[0].height, 480u);
     expect_size(data_, std::string(base) + ".256", 768);
+  }
+}
+
+TEST_F(MkdataTest, TutorialPagesAreFullScreenPicturesOfTheirOwn) {
+  std::set<Bytes> distinct;
+  for (int page = 0; page < 32; ++page) {
+    char base[24];
+    std::snprintf(base, sizeof base, "tut_%02d%c", page / 2 + 1, page % 2 == 0 ? 'a' : 'b');
+    Bytes sheet = read_file(data_ / (std::string(base) + ".pl8"));
+    ASSERT_EQ(sheet.size(), 24u + 640 * 480) << base;
+    std::vector<Record> recs;
+    ASSERT_TRUE(read_records(sheet, 1, recs));
+    EXPECT_EQ(recs[0].offset, 24u);
+    EXPECT_EQ(recs[0].width, 640u);
+    EXPECT_EQ(recs[0].height, 480u);
+    expect_size(data_, std::string(base) + ".256", 768);
+    distinct.insert(sheet);
+  }
+  EXPECT_EQ(distinct.size(), 32u);  // each shows its page number
+}
+
+TEST_F(MkdataTest, EveryHelpPictureIsAFramedSpriteByTheHeightRule) {
+  std::set<std::string> names;
+  for (int topic = 0; topic < HELP_TOPICS; ++topic) {
+    const HelpTopicDefault& d = help_topic_default(topic);
+    for (const char* name : {d.left, d.right}) {
+      if (std::strncmp(name, "null.pl8", 8) != 0) names.insert(name);
+    }
+  }
+  ASSERT_EQ(names.size(), 79u);  // the distinct names of the left and right pictures
+  for (const std::string& name : names) {
+    Bytes sheet = read_file(data_ / name);
+    std::vector<Record> recs;
+    ASSERT_TRUE(read_records(sheet, 1, recs)) << name;
+    const bool tall = name[0] == 'a';  // buildings
+    EXPECT_EQ(recs[0].width, tall ? 128u : 96u) << name;
+    EXPECT_EQ(recs[0].height, tall ? 120u : 50u) << name;
+    ASSERT_EQ(sheet.size(), recs[0].offset + recs[0].width * recs[0].height) << name;
+    const uint8_t* pixels = sheet.data() + recs[0].offset;
+    const unsigned w = recs[0].width, h = recs[0].height;
+    for (unsigned x = 0; x < w; ++x) EXPECT_TRUE(pixels[x] == 15 && pixels[(h - 1) * w + x] == 15) << name;
+    for (unsigned y = 0; y < h; ++y) EXPECT_TRUE(pixels[y * w] == 15 && pixels[y * w + w - 1] == 15) << name;
+    expect_size(data_, name.substr(0, name.find('.')) + ".256", 768);
   }
 }
 

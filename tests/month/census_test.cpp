@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +22,9 @@
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
 #include "game/sim/record_bytes.h"
+#include "game/sound/music_moods.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/posted_messages.h"
 
 namespace {
 
@@ -68,19 +69,22 @@ void census_month() {
   publish_census(1);
 }
 
-// The last message posted, from the message stand-in's log.
-LoggedCall last_message() {
-  LoggedCall found{"", 0, 0, 0};
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    if (std::strcmp(call_log[i].name, "push_message") == 0) found = call_log[i];
-  return found;
+std::vector<int32_t> posted_kinds() { return take_posted_kinds(); }
+
+// The stand-ins' log, the message ring and the music's mood cleared before a step.
+void reset_logs() {
+  reset_call_log();
+  take_posted_kinds();
+  music_mood = 0;
 }
 
-std::vector<int32_t> posted_kinds() {
-  std::vector<int32_t> kinds;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    if (std::strcmp(call_log[i].name, "push_message") == 0) kinds.push_back(call_log[i].a);
-  return kinds;
+// The one message a step posted: its kind, its cell and the mood it left the music in.
+void expect_one_message(int32_t kind, int32_t cell, int32_t mood) {
+  const std::vector<MessageSlot> posted = take_posted_messages();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].kind, kind);
+  EXPECT_EQ(posted[0].value, cell);
+  EXPECT_EQ(music_mood, mood);
 }
 
 TEST_F(Census, TheSurveyCountsWhatServes) {
@@ -211,7 +215,7 @@ TEST_F(Census, MilestonesAndNewStructuresComeOncePerCensus) {
     reset_city_map();
     lay_ground();
     for (size_t i = 0; i < s.levels.size(); ++i) put(int(i) * 4, 0, uint8_t(CityCode::HOUSE_FIRST + s.levels[i]));
-    reset_call_log();
+    reset_logs();
     count_city();
     EXPECT_EQ(population, s.people);
     EXPECT_EQ(posted_kinds(), s.kinds) << s.people;
@@ -260,7 +264,7 @@ TEST_F(Census, FireNeglectOverflowsInTheThirdMonthAndBurnsOneBuilding) {
   random_step();
   const int32_t neglect[3] = {40, 80, 20};
   for (int m = 0; m < 3; ++m) {
-    reset_call_log();
+    reset_logs();
     census_month();
     EXPECT_EQ(fire_staffing, 60);
     EXPECT_EQ(fire_neglect, neglect[m]) << "month " << m + 1;
@@ -272,7 +276,7 @@ TEST_F(Census, FireNeglectOverflowsInTheThirdMonthAndBurnsOneBuilding) {
   EXPECT_EQ(staffing_shortfalls, 1);
   ASSERT_LT(fire_accident_index, 40) << "this seed schedules a fire among the huts";
   const int32_t burning = fire_accident_index;
-  reset_call_log();
+  reset_logs();
   census_month();
   int32_t rubble = 0, offset = -1;
   for (int y = 0; y < CITY_SIZE; ++y)
@@ -280,9 +284,7 @@ TEST_F(Census, FireNeglectOverflowsInTheThirdMonthAndBurnsOneBuilding) {
       if (city_cell(x, y).code <= CityCode::RUBBLE_LAST) ++rubble, offset = city_offset(x, y);
   EXPECT_EQ(rubble, 1);
   EXPECT_EQ(offset, city_offset(10 + burning % 20, 10 + burning / 20));
-  EXPECT_EQ(posted_kinds(), std::vector<int32_t>{0x52});  // "Fire Alert!"
-  EXPECT_EQ(last_message().b, offset);
-  EXPECT_EQ(last_message().c, 20);
+  expect_one_message(0x52, offset, 20);  // "Fire Alert!"
   EXPECT_EQ(building_cells, 39);
 }
 
@@ -296,7 +298,7 @@ TEST_F(Census, ScheduledAccidentsStrikeTheirCell) {
   road_accident_index = 4;
   wall_accident_index = 2;
   disease_accident_index = 1;  // the house after the first diseased one
-  reset_call_log();
+  reset_logs();
   count_city();
   // The fifth road cell is cleared land now, the third wall cell (the piped one) rubble.
   for (int x = 10; x < 20; ++x) EXPECT_EQ((city_cell(x, 10).flags & CityFlag::ROAD) == 0, x == 14) << x;
@@ -309,9 +311,7 @@ TEST_F(Census, ScheduledAccidentsStrikeTheirCell) {
   // The epidemic strikes the second diseased house.
   for (int x = 10; x < 16; ++x) EXPECT_EQ((city_cell(x, 14).draw & DRAW_BURNING) != 0, x == 12) << x;
   EXPECT_EQ(city_cell(12, 14).timer, 10);
-  EXPECT_EQ(posted_kinds(), std::vector<int32_t>{0x51});  // "Disease!" at the house
-  EXPECT_EQ(last_message().b, city_offset(12, 14));
-  EXPECT_EQ(last_message().c, 22);
+  expect_one_message(0x51, city_offset(12, 14), 22);  // "Disease!" at the house
   EXPECT_EQ(road_accident_index, NO_ACCIDENT);
   EXPECT_EQ(wall_accident_index, NO_ACCIDENT);
   EXPECT_EQ(disease_accident_index, NO_ACCIDENT);
@@ -323,9 +323,10 @@ TEST_F(Census, DamagedAccidentFiguresBreakNothing) {
   for (int x = 0; x < 10; ++x) put(10 + x, 10, CityCode::HOUSE_FIRST);
   for (int32_t index : {-1, -999999, 10, INT32_MAX}) {
     fire_accident_index = road_accident_index = wall_accident_index = disease_accident_index = index;
-    reset_call_log();
+    reset_logs();
     count_city();
     EXPECT_EQ(call_log_count, 0) << index;
+    EXPECT_EQ(posted_kinds(), std::vector<int32_t>{}) << index;
   }
   // A neglect far out of its range is taken as its nearest bound.
   job_slots.slot[Job::FIRE] = 0;

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-#include "game/call_log.h"
 #include "game/game_main.h"
 #include "game/random.h"
 #include "game/settings_files.h"
@@ -17,7 +15,9 @@
 #include "game/sim/legions.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/ratings.h"
+#include "game/sound/music_moods.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/posted_messages.h"
 
 namespace {
 
@@ -28,12 +28,16 @@ struct Posted {
   bool operator==(const Posted&) const = default;
 };
 
+// The letters in the ring since the last look, each with the mood the music was left in (a
+// step here posts one letter at most).
 std::vector<Posted> posted() {
   std::vector<Posted> out;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    if (std::strcmp(call_log[i].name, "push_message") == 0) out.push_back({call_log[i].a, call_log[i].c});
+  for (int32_t kind : take_posted_kinds()) out.push_back({kind, music_mood});
+  music_mood = 0;
   return out;
 }
+
+void clear_posted() { posted(); }
 
 void set_random(int32_t r7, int32_t r3) {
   random7 = r7;
@@ -44,7 +48,7 @@ TEST_F(Finance, DebtIsWarnedAndDismissesAfterTwoYears) {
   treasury = -1;
   // "No Denarii!" at the first month end in debt, the warning 12 month ends later, dismissal 24 after.
   for (int32_t end = 1; end <= 25; ++end) {
-    reset_call_log();
+    clear_posted();
     game_mode = 0;
     check_treasury_deficit();
     const std::vector<Posted> expected = end == 1    ? std::vector<Posted>{{0x62, 14}}   // "No Denarii!"
@@ -59,7 +63,7 @@ TEST_F(Finance, DebtIsWarnedAndDismissesAfterTwoYears) {
   check_treasury_deficit();
   EXPECT_EQ(deficit_countdown, 0);
   treasury = -10;
-  reset_call_log();
+  clear_posted();
   check_treasury_deficit();
   EXPECT_EQ(deficit_countdown, 24);
   EXPECT_EQ(posted(), (std::vector<Posted>{{0x62, 14}}));
@@ -148,7 +152,7 @@ TEST_F(Finance, AtTheTopRankTheEmperorLeavesTheGovernorAlone) {
   annual_tribute = 900;
   personal_savings = 9000;
   imperial_tax_countdown = 1;
-  reset_call_log();
+  clear_posted();
   update_emperor_relations();
   EXPECT_EQ(imperial_favor, 200);
   EXPECT_EQ(annual_tribute, 0);
@@ -175,7 +179,7 @@ TEST_F(Finance, TheEmperorAsksForGoodsAndReminds) {
     goods_request_countdown = k.countdown;
     tribute_review_countdown = imperial_tax_countdown = 9;
     set_random(0x56, 0);  // AND 3 picks slot 2, AND 1 adds nothing
-    reset_call_log();
+    clear_posted();
     update_emperor_relations();
     EXPECT_EQ(posted(), k.letters) << k.countdown;
     EXPECT_EQ(goods_request_countdown, k.after) << k.countdown;
@@ -186,7 +190,7 @@ TEST_F(Finance, TheEmperorAsksForGoodsAndReminds) {
   // A city that never reached 2,000 people is asked again in two years.
   highest_population = 1999;
   goods_request_countdown = 1;
-  reset_call_log();
+  clear_posted();
   update_emperor_relations();
   EXPECT_EQ(goods_request_countdown, 2);
   EXPECT_EQ(posted(), std::vector<Posted>{});
@@ -231,7 +235,7 @@ TEST_F(Finance, TheTributeIsRevisedEveryFewYears) {
     treasury = k.funds;
     annual_tribute = k.tribute_before;
     set_random(0, 6);
-    reset_call_log();
+    clear_posted();
     update_emperor_relations();
     EXPECT_EQ(tribute_trend, k.trend_after) << k.trend << "/" << k.favour << "/" << k.profit << "/" << k.funds;
     EXPECT_EQ(annual_tribute, k.tribute_after) << k.trend << "/" << k.favour;
@@ -263,7 +267,7 @@ TEST_F(Finance, TheEmperorTaxesTheSavingsByBand) {
     personal_savings = k.savings;
     promotions = k.promotions_won;
     set_random(0, 5);
-    reset_call_log();
+    clear_posted();
     update_emperor_relations();
     EXPECT_EQ(imperial_tax, k.tax) << k.savings << " after " << k.promotions_won;
     EXPECT_EQ(posted(), k.letters) << k.savings;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,16 +15,18 @@
 #include "game/sim/finance.h"
 #include "game/sim/legions.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/posted_messages.h"
 
 namespace {
 
 using Growth = MonthTest;
 
-std::vector<int32_t> posted_kinds() {
-  std::vector<int32_t> kinds;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    if (std::strcmp(call_log[i].name, "push_message") == 0) kinds.push_back(call_log[i].a);
-  return kinds;
+std::vector<int32_t> posted_kinds() { return take_posted_kinds(); }
+
+// The stand-ins' log and the message ring emptied before a step.
+void reset_logs() {
+  reset_call_log();
+  take_posted_kinds();
 }
 
 TEST_F(Growth, PopulationGrowthByEmploymentTaxAndDifficulty) {
@@ -194,12 +195,12 @@ TEST_F(Growth, TheFirstRobberyIsOnlyAWarning) {
   treasury = 1000;
   population = 100;
   random7 = 41;
-  reset_call_log();
+  reset_logs();
   roll_crime();
   EXPECT_EQ(robbery_warned, 1);
   EXPECT_EQ(treasury, 1000);
   EXPECT_EQ(posted_kinds(), std::vector<int32_t>{0x58});  // "Attempted Robbery"
-  reset_call_log();
+  reset_logs();
   roll_crime();
   EXPECT_EQ(treasury, 750);
   EXPECT_EQ(amount_stolen, 250);
@@ -208,10 +209,11 @@ TEST_F(Growth, TheFirstRobberyIsOnlyAWarning) {
   for (auto [funds, people] : {std::pair{999, 100}, std::pair{5000, 99}}) {
     treasury = funds;
     population = people;
-    reset_call_log();
+    reset_logs();
     roll_crime();
     EXPECT_EQ(treasury, funds);
     EXPECT_EQ(call_log_count, 0);
+    EXPECT_EQ(posted_kinds(), std::vector<int32_t>{});
   }
 }
 
@@ -264,7 +266,7 @@ TEST_F(Growth, TempleTheftsTakeTheUnguardedShare) {
     unguarded_basilicas = r.unguarded[2];
     unguarded_religious_count = r.unguarded[0] + r.unguarded[1] + r.unguarded[2];
     random7 = 18;  // skill 1 rolls a theft from unguarded religious buildings at 18
-    reset_call_log();
+    reset_logs();
     roll_crime();
     EXPECT_EQ(amount_stolen, r.taken) << r.unguarded[0] << r.unguarded[1] << r.unguarded[2];
     EXPECT_EQ(treasury, 10000 - r.taken);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,14 +14,26 @@
 #include "game/game_state.h"
 #include "game/history_file.h"
 #include "game/screens/message_ring.h"
+#include "game/random.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/empire.h"
 #include "game/sim/finance.h"
+#include "game/sim/fires_and_riots.h"
 #include "game/sim/growth.h"
+#include "game/sim/legions.h"
+#include "game/sim/map_codes.h"
+#include "game/sim/object_tables.h"
+#include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/sim/record_bytes.h"
+#include "game/sound/music_moods.h"
 #include "game/view/overlays.h"
 #include "game/view/view_core.h"
+#include "host/asset_view.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/posted_messages.h"
 
 namespace {
 
@@ -76,17 +88,19 @@ TEST_F(MonthlyPlan, TheDebtIsCheckedAfterTheMonthsPayments) {
   treasury = 10;
   governor_salary = 5;
   pleb_welfare = 7;
-  reset_call_log();
+  music_mood = 0;
   city_tick();
   EXPECT_EQ(treasury, -2);
   EXPECT_EQ(deficit_countdown, 24);
-  ASSERT_GE(call_log_count, 1);
-  EXPECT_EQ(count_logged_calls("push_message"), 1);
-  EXPECT_EQ(call_log[call_log_count - 1].a, 0x62);  // "No Denarii!"
+  EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{0x62});  // "No Denarii!"
+  EXPECT_EQ(music_mood, 14);
 }
 
 TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   minimap_redraw_count = 0;
+  ProvinceCell& warehouse = province_cell(3, 4);
+  warehouse.code = ProvinceCode::WAREHOUSE;
+  warehouse.army = 5 << 4 | 2;
   run_steps(100);
   city_cell(30, 30) = house_cell(5);  // 12 people, placed after the houses evolved
   run_steps(102);
@@ -98,8 +112,11 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   EXPECT_EQ(count_logged_calls("tick_exit_trade"), 0);
   run_steps(1);
   EXPECT_EQ(count_logged_calls("tick_exit_trade"), 1);
-  run_steps(6);
-  EXPECT_EQ(count_logged_calls("tally_province_goods"), 1);
+  run_steps(5);
+  EXPECT_EQ(load_i32(commodities[5].warehouse_cells), 0);
+  run_steps(1);
+  EXPECT_EQ(load_i32(commodities[5].warehouse_cells), 1);  // the tally at step 209
+  EXPECT_EQ(load_i32(commodities[5].status), 2);
   EXPECT_EQ(minimap_redraw_count, 0);
   overlay_report = REPORT_LAND_VALUE;
   city_cell(5, 7).land_value = 40;
@@ -107,6 +124,44 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   EXPECT_EQ(overlay_map[7 * 80 + 5], 141);
   EXPECT_EQ(minimap_redraw_count, 1);
   EXPECT_EQ(plan_step, 212);
+}
+
+TEST_F(MonthlyPlan, FireAndProvinceBandsRunAtTheirSteps) {
+  // Burning rubble in the fire pass's last band, a town site in the province's last band.
+  city_cell(30, 65).code = CityCode::RUBBLE_FIRST;
+  city_cell(30, 65).draw = DRAW_BURNING;
+  city_cell(30, 65).timer = 4;
+  ProvinceCell& site = province_cell(7, 45);
+  site.code = ProvinceCode::TOWN_SITE;
+  site.flags = ProvinceFlag::SITE;
+  site.sprite = 52;
+  plan_step = 160;
+  run_steps(1);
+  EXPECT_EQ(city_cell(30, 65).timer, 4);
+  run_steps(1);
+  EXPECT_EQ(city_cell(30, 65).timer, 3);
+  plan_step = 207;
+  run_steps(1);
+  EXPECT_EQ(province_cell(7, 45).sprite, 52);
+  run_steps(1);
+  EXPECT_EQ(province_cell(7, 45).sprite, 51);  // unlinked: toward 0
+}
+
+TEST_F(MonthlyPlan, TheMonthEndRaisesTheLegionsAndMovesTheRival) {
+  ASSERT_TRUE(create_army(ArmyKind::LEGION, 4, 4, 0));
+  store_i16(armies[new_army].fort_timer, 800);
+  legion_wages = 10;
+  province_difficulty = 1;
+  expansion_timer = 3;
+  treasury = 1000;
+  pleb_welfare = 0;
+  governor_salary = 0;
+  plan_step = 214;
+  city_tick();
+  EXPECT_EQ(legion_heavy_infantry, 20);
+  EXPECT_EQ(load_i32(armies[new_army].troops[3]), 20);
+  EXPECT_EQ(treasury, 1000 - 10);
+  EXPECT_EQ(expansion_timer, 4);
 }
 
 TEST_F(MonthlyPlan, TheForumsCensusLeavesTheMonthsPublishingToRun) {
@@ -154,6 +209,11 @@ TEST_F(MonthlyPlan, BandStepsSetTheirFirstRow) {
 }
 
 TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
+  TempDir user;  // the history file goes here
+  ASSERT_TRUE(host_set_user_dir(user.path().c_str()));
+  user.write("history.dat", std::string(4000, '\0'));
+  history_next_slot = 199;
+  history_record_count = 7;
   year = -50;
   month = 11;
   treasury = -3000;
@@ -170,6 +230,7 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   run_steps(114);
   const int32_t income = 48000 / 12 / 100;  // no taxpayers without forum access
   reset_call_log();
+  take_posted_kinds();
   city_tick();
   EXPECT_EQ(year, -49);
   EXPECT_EQ(month, 0);
@@ -194,9 +255,22 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   EXPECT_EQ(last_year_population_tax, income);
   EXPECT_EQ(last_year_industry_tax, 7);
   EXPECT_EQ(deficit_countdown, 24);  // checked once, at the year end, not also at month 12
+  // The Emperor's review raises the tribute before the debt is checked.
+  EXPECT_EQ(take_posted_kinds(), (std::vector<int32_t>{121, 0x62}));
+  // The year's record went into the last slot of the ring, which wraps to the first.
+  const std::string history = read_file(user.file("history.dat"));
+  ASSERT_EQ(history.size(), 4000u);
+  HistoryRecord written;
+  std::memcpy(&written, history.data() + 199 * 20, sizeof written);
+  EXPECT_EQ(written.year, -49);
+  EXPECT_EQ(written.population, 54);
+  EXPECT_EQ(written.treasury, funds);
+  EXPECT_EQ(written.industry_tax, 7);
+  EXPECT_EQ(history_next_slot, 0);
+  EXPECT_EQ(history_record_count, 8);
   const std::vector<std::string> names = logged_names();
-  const std::vector<std::string> tail(names.end() - 3, names.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"append_history", "push_message", "run_year_end_review"}));
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.back(), "run_year_end_review");
 }
 
 TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {
@@ -210,6 +284,7 @@ TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {
       {6, 0, 0, 0, {120}},
       {6, 0, 0, 1, {}},
       {6, 7, 1, 0, {126, 120}},
+      {3, 4, 9, 1, {}},  // a reply letter past the seven replies (a damaged save) is not posted
   };
   for (const Case& k : cases) {
     month = k.month;
@@ -217,17 +292,15 @@ TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {
     gift_reply_letter = k.gift_letter;
     welcome_letter_sent = k.welcome_sent;
     treasury = 1000;  // no debt letter
-    reset_call_log();
+    music_mood = 0;
     plan_step = 214;
     city_tick();
-    std::vector<int32_t> kinds;
-    for (int32_t i = 0; i < call_log_count; ++i) {
-      if (std::strcmp(call_log[i].name, "push_message") != 0) continue;
-      kinds.push_back(call_log[i].a);
-      EXPECT_EQ(call_log[i].c, call_log[i].a == 120 ? 10 : 0);
-    }
+    const std::vector<int32_t> kinds = take_posted_kinds();
     EXPECT_EQ(kinds, k.kinds) << "month " << k.month;
-    if (!k.kinds.empty() && k.kinds[0] != 120) {
+    // Only the welcome letter has a mood; a gift's reply leaves the music alone.
+    const bool welcome = std::find(kinds.begin(), kinds.end(), 120) != kinds.end();
+    EXPECT_EQ(music_mood, welcome ? 10 : 0) << "month " << k.month;
+    if (k.gift_month == k.month + 1) {
       EXPECT_EQ(gift_reply_month, 0);
     }
     if (k.month == 6) {
@@ -275,14 +348,14 @@ TEST_F(MonthlyPlan, ResettingThePlanStartsAtStepZero) {
   months_played = 9;
   month_cycle4 = 3;
   month_cycle3 = 2;
-  reset_call_log();
+  province_cell(3, 4).code = ProvinceCode::WAREHOUSE;
   reset_city_plan();
   EXPECT_EQ(plan_step, 0);
   EXPECT_EQ(plan_row, 0);
   EXPECT_EQ(months_played, 0);
   EXPECT_EQ(month_cycle4, 0);
   EXPECT_EQ(month_cycle3, 0);
-  EXPECT_EQ(count_logged_calls("tally_province_goods"), 1);
+  EXPECT_EQ(load_i32(commodities[0].warehouse_cells), 1);  // the warehouses are tallied
   plan_step = 9999;  // a damaged saved step restarts the month
   city_tick();
   EXPECT_EQ(plan_step, 1);
@@ -331,7 +404,7 @@ TEST_F(MonthlyPlan, RunMonthEndIsTheChainAlone) {
   EXPECT_EQ(peace_points, 2);                // the ratings ran
   EXPECT_EQ(deficit_countdown, 0);           // the debt is not checked
   EXPECT_EQ(population_growth_points, 5);    // nor the growth moved
-  EXPECT_EQ(count_logged_calls("push_message"), 1);  // the welcome letter
+  EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{120});  // the welcome letter
 }
 
 }  // namespace

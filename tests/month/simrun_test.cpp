@@ -113,6 +113,50 @@ TEST(Simrun, ATownInDebtIsWarnedAndDismissed) {
   EXPECT_EQ(lines.back().at("mode"), "1");  // dismissed
 }
 
+std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  std::string part;
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  return parts;
+}
+
+TEST(Simrun, TheProvinceGrowsAroundTheTown) {
+  const SimrunOutput run = simrun("--city province --seed 7 --months 12");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, simrun("--city province --seed 7 --months 12").out);
+  const auto lines = month_lines(run.out);
+  ASSERT_EQ(lines.size(), 13u);
+  std::vector<int> farm, heavy;
+  int32_t stored = -1;
+  for (size_t m = 0; m < lines.size(); ++m) {
+    const std::vector<std::string> sites = split(lines[m].at("sites"), '/');
+    ASSERT_EQ(sites.size(), 6u);
+    farm.push_back(std::stoi(sites[4]));
+    heavy.push_back(std::stoi(split(lines[m].at("troops"), '/')[2]));
+    const int32_t units = std::stoi(lines[m].at("warehouses"));
+    if (m > 0) {
+      if (stored < 15) {
+        EXPECT_GT(units, stored) << "month " << m;  // the farm's produce, every month until full
+      } else {
+        EXPECT_EQ(units, 15) << "month " << m;
+      }
+    }
+    stored = units;
+    EXPECT_EQ(lines[m].at("mode"), "0");
+  }
+  EXPECT_EQ(farm, (std::vector<int>{0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(stored, 15);
+  EXPECT_EQ(heavy[9], 180);
+  EXPECT_EQ(heavy[10], 200);  // wages of 10 at difficulty 1
+  EXPECT_EQ(heavy[12], 200);
+  EXPECT_NE(lines[12].at("cohorts"), "0");
+  // The city-only town has no province to grow.
+  const auto town = month_lines(simrun("--city town --seed 7 --months 1").out);
+  EXPECT_EQ(town.back().at("sites"), "-/-/-/-/-/-");
+  EXPECT_EQ(town.back().at("troops"), "0/0/0/0");
+}
+
 TEST(Simrun, TheSeedAndTheCityChangeTheDigest) {
   const SimrunOutput seven = simrun("--city town --seed 7 --months 6");
   const SimrunOutput eight = simrun("--city town --seed 8 --months 6");

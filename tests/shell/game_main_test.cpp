@@ -19,10 +19,14 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/screens/message_ring.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "game/gfx/graphics.h"
+#include "game/gfx/panels.h"
+#include "tests/support/film_script.h"
 #include "tests/support/golden.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -34,13 +38,17 @@ constexpr int32_t FAILURE = 2;     // and for a fatal exit, whatever its code
 
 TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
   hide("misc.pl8");
-  const GameRun run = run_game(game_main);
+  const std::string players(64, '\x07');  // whatever the player's file holds
+  const GameRun run = run_game([&players] {
+    ShellTest::host().user().write("pellax2.inf", players);
+    game_main();
+  });
   EXPECT_EQ(run.result, FAILURE);
   EXPECT_EQ(run.exit_code, 1);  // the exit's code 0 counts as a failure
   EXPECT_EQ(run.out, "File not found - code9.\n");
   EXPECT_EQ(run.presents, 0);
   EXPECT_TRUE(run.hashes.empty());
-  EXPECT_EQ(count_logged_calls("save_settings"), 0);  // the settings were never read: keep the file
+  EXPECT_EQ(run.user_files.at("pellax2.inf"), players);  // the settings were never read: keep the file
 }
 
 TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
@@ -52,29 +60,40 @@ TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
   EXPECT_EQ(run.presents, 0);
 }
 
-// The start-up's version box waits for a click: one at the second present (a press and its
-// release, two polls) lets the game go on.
-void game_main_clicking_through_the_version_box() {
-  ShellTest::host().at_present(2, [] {
-    ShellTest::host().set_pointer(320, 300, 1);
-    ShellTest::host().set_pointer(320, 300, 0);
-  });
-  game_main();
-}
-
 TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSettings) {
-  // Boots the game and closes the window once `presents` frames were presented.
-  auto boot_and_close = [this](int64_t presents) {
+  // Boots the game: the logos and the opening film play out, a click lets the version box go,
+  // and the window is closed `city_presents` presents later. After the first frame of the
+  // city the province's "Hail" takes the first slot, and its page shows before the close.
+  constexpr uint64_t city_presents = 12;
+  static bool hailed;
+  hailed = false;
+  auto boot_and_close = [this] {
     reset_game_state();
     std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
     reset_call_log();
-    GameRun run = run_game(game_main_clicking_through_the_version_box, presents);
+    GameRun run = run_game([] {
+      HostHarness& host = ShellTest::host();
+      pass_the_start(host, [&host] {
+        for (uint64_t k = 1; k <= city_presents; ++k) {
+          host.at_present(host.presents() + k, [] {
+            hailed = hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                                shows_sprite(system_sheet, 51, 384, 384));
+          });
+        }
+        host.at_present(host.presents() + city_presents, [&host] { host.push_quit(); });
+      });
+      game_main();
+    });
     EXPECT_EQ(run.result, NORMAL_END);
     return run;
   };
-  const GameRun first = boot_and_close(9);
-  EXPECT_EQ(first.hashes.size(), 9u);
+  const GameRun first = boot_and_close();
+  EXPECT_TRUE(hailed);
+  EXPECT_EQ(message_read_index, 1);
+  EXPECT_EQ(message_ring[0].kind, 0);
+  EXPECT_GT(first.hashes.size(), city_presents);
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
+  EXPECT_EQ(settings.animations_enabled, 1);  // as a missing settings file leaves it: the film put it back
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
   EXPECT_EQ(month, 0);
@@ -83,9 +102,17 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   EXPECT_EQ(tax_rate, 5);
   EXPECT_EQ(game_mode, 0);
   // A window close unwinds the game: the settings are saved and the sheets freed on the way.
-  EXPECT_EQ(count_logged_calls("save_settings"), 1);
+  // No settings file was there, so the defaults went out; the new province's history is empty.
+  ASSERT_EQ(first.user_files.count("pellax2.inf"), 1u);
+  SettingsBlock saved;
+  ASSERT_EQ(first.user_files.at("pellax2.inf").size(), sizeof saved);
+  std::memcpy(&saved, first.user_files.at("pellax2.inf").data(), sizeof saved);
+  EXPECT_EQ(saved.settings_version, 2005);
+  EXPECT_EQ(int32_t(saved.game_speed), 100);
+  EXPECT_STREQ(saved.governor_name, "Tarvinus                ");
+  EXPECT_EQ(first.user_files.at("history.dat"), std::string(4000, '\0'));
   EXPECT_EQ(figure_sheet.data, nullptr);
-  // The last frame shown is the city: most of the map area is drawn.
+  // The last frame shown is the city, greyed behind the page: most of the map area is drawn.
   ASSERT_EQ(first.frame.size(), static_cast<size_t>(FRAME_BUFFER_BYTES));
   int32_t drawn = 0;
   for (int32_t y = 16; y < 464; ++y) {
@@ -97,8 +124,8 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     std::string error;
     EXPECT_TRUE(write_index_png(shot, image, error)) << error;
   }
-  // The same input gives the same frames.
-  EXPECT_EQ(boot_and_close(9).hashes, first.hashes);
+  // The same input gives the same frames, logos and film included.
+  EXPECT_EQ(boot_and_close().hashes, first.hashes);
 }
 
 // The main loop on a prepared game, ended by a window close at the first frame's input poll.
@@ -188,14 +215,28 @@ TEST_F(GameMainTest, ArmyBattleIsSkippedWhenASideIsAlreadyInState2) {
 }
 
 TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
-  const GameRun run = run_game([] {
+  uint64_t film_closed_at = 0;
+  const GameRun run = run_game([&film_closed_at] {
     start_graphics();
     game_loaded = 1;
     game_mode = 1;
-    run_loop_one_frame();
+    settings.animations_enabled = 1;
+    HostHarness& host = ShellTest::host();
+    // The game over waits for the right button; its film follows, and the window closes once
+    // the film is over and the start menu has been through.
+    host.at_present(host.presents() + 2, [&host] {
+      host.set_pointer(320, 400, 2);
+      host.set_pointer(320, 400, 0);
+    });
+    after_film(host, [&host, &film_closed_at] {
+      film_closed_at = host.presents();
+      host.push_quit();
+    });
+    run_main_loop();
+    ADD_FAILURE() << "the main loop ended without the window close";
   });
   EXPECT_EQ(run.result, NORMAL_END);
-  EXPECT_EQ(count_logged_calls("show_game_over"), 1);
+  EXPECT_GT(film_closed_at, 15u);  // the panel, then the dismissal film's 15 frames
   EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(year, -300);
   EXPECT_EQ(game_mode, 0);

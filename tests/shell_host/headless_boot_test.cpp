@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/gfx/graphics.h"
+#include "game/gfx/panels.h"
+#include "game/gfx/sprite_sheet.h"
 #include "game/services.h"
 #include "game/sound/music_control.h"
 #include "host/audio/sound_driver.h"
 #include "host/engine.h"
 #include "tests/support/city_river.h"
+#include "tests/support/film_script.h"
 #include "tests/support/host_harness.h"
+#include "tests/support/scripted_input.h"
 
 namespace {
 
@@ -41,12 +46,16 @@ struct BootRun {
   std::vector<uint64_t> hashes;  // the frame at each present the engine waited after
   int result = -1;               // engine_run's: 1 normal end, 2 failure
   std::string out;               // what the game printed
-  uint32_t city_music = 0;       // the status of the map views' music at the last frame
+  uint32_t city_music = 0;       // the status of the map views' music when the window closed
+  bool hailed = false;           // the province's "Hail" page showed after the city's first frame
 };
 
-// Boots the game and closes the window once `frames` frames were captured; the frame at the
-// end is written to png when given.
-BootRun boot(const std::string& data, size_t frames, const std::string& png = {}) {
+constexpr int32_t WATCHDOG_MS = 5000;  // real time the engine may go without presenting
+
+// Boots the game: the start logos and the opening film play out, a click lets the version box
+// go, and the window is closed once `frames` more frames were presented (0: the game is expected
+// to end by itself before any screen). The frame at the end is written to png when given.
+BootRun boot(const std::string& data, uint64_t frames, const std::string& png = {}) {
   BootRun run;
   HostHarnessOptions options;
   options.data_dir = data;
@@ -58,17 +67,26 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
   host.clock().on_wait = [&](uint64_t deadline) {
     if (deliver) deliver(deadline);
     std::vector<uint8_t> pixels, palette;
-    if (run.hashes.size() < frames && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
+    if (!closed && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
       run.hashes.push_back(frame_hash(pixels, palette));
-      if (run.hashes.size() == frames) run.city_music = sequence_status(music_sequence_handles[0]);
     }
-    if (run.hashes.size() >= frames && !closed.exchange(true)) host.push_quit();
   };
-  // The version box at the start waits for a click: a press and its release at present 2.
-  host.at_present(2, [&host] {
-    host.set_pointer(320, 300, 1);
-    host.set_pointer(320, 300, 0);
-  });
+  if (frames > 0) {
+    pass_the_start(host, [&host, &closed, &run, frames] {
+      // After the city's first frame the message window takes the "Hail" from the ring.
+      for (uint64_t k = 1; k <= frames; ++k) {
+        host.at_present(host.presents() + k, [&run] {
+          run.hailed = run.hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                                      shows_sprite(system_sheet, 51, 384, 384));
+        });
+      }
+      host.at_present(host.presents() + frames, [&host, &closed, &run] {
+        run.city_music = sequence_status(music_sequence_handles[0]);
+        closed = true;
+        host.push_quit();
+      });
+    });
+  }
   // The same keys at the same presents on every run.
   for (uint64_t present : {3u, 6u}) {
     HostEvent key = {};
@@ -81,9 +99,18 @@ BootRun boot(const std::string& data, size_t frames, const std::string& png = {}
   testing::internal::CaptureStdout();
   host.start_engine([] { return engine_run(nullptr); });
   // The engine closes its own window once it has shown enough; the watchdog covers a hang.
-  EXPECT_TRUE(host.wait_presents(frames));
-  for (int i = 0; i < 10000 && frames > 0 && !closed.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(frames == 0 || closed.load());
+  uint64_t seen = host.presents();
+  auto last_progress = std::chrono::steady_clock::now();
+  while (frames > 0 && !closed.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (host.presents() != seen) {
+      seen = host.presents();
+      last_progress = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - last_progress > std::chrono::milliseconds(WATCHDOG_MS)) {
+      ADD_FAILURE() << "watchdog: the engine stopped presenting after " << seen << " frames";
+      break;
+    }
+  }
   if (!png.empty()) host.write_frame_png(png);
   run.result = host.join_engine();
   run.out = testing::internal::GetCapturedStdout();
@@ -97,7 +124,8 @@ TEST(HeadlessBootTest, ReachesTheCityViewAndRepeatsFrameForFrame) {
   const char* shot = std::getenv("SHELL_TEST_SCREENSHOT");
   const BootRun first = boot(folder, 12, shot ? shot : "");
   EXPECT_EQ(first.result, 1);  // the window close is a normal end
-  ASSERT_EQ(first.hashes.size(), 12u);
+  ASSERT_GT(first.hashes.size(), 12u);  // the logos and the film, then the city
+  EXPECT_TRUE(first.hailed);
   // The new province's city: mixed ground and a river from row 0 to another edge.
   bool all_ground = false;
   EXPECT_GE(distinct_ground_codes(&all_ground), 12);

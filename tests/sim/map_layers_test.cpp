@@ -115,6 +115,13 @@ TEST_F(MapLayers, StoredGoodsMarkTheWarehouseAndRedrawItsSprite) {
   EXPECT_EQ(province_cell(1, 1).army, 0x2f);
 }
 
+TEST_F(MapLayers, NoGoodIsNeverStored) {
+  paint_province({"EE"}, warehouses, 4, 4);
+  for (int32_t none : {16, 255, -1}) store_warehouse_goods(4, 4, 3, none, 1);
+  EXPECT_EQ(province_cell(4, 4).army, 0);  // not three units of good 0
+  EXPECT_EQ(province_cell(5, 4).army, 0);
+}
+
 TEST_F(MapLayers, TakingGoodsEmptiesWarehousesInRowOrder) {
   paint_province({"6", "o", "8"}, warehouses, 30, 3);
   take_warehouse_goods(10, 4);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 #include <string>
 
 #include "game/call_log.h"
@@ -34,6 +35,7 @@
 #include "game/game_frame.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/view_core.h"
+#include "tests/support/posted_messages.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/ui/map_drag.h"
 
@@ -84,12 +86,6 @@ int32_t city_cells_with(uint8_t flag) {
   return n;
 }
 
-int32_t messages_of(int32_t kind) {
-  int32_t n = 0;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    n += std::strcmp(call_log[i].name, "push_message") == 0 && call_log[i].a == kind;
-  return n;
-}
 
 // The map still what the press saw: the undo snapshot holds it.
 bool city_equals_snapshot() { return std::memcmp(city_map, work_buffer + UNDO_CITY_AT, CITY_MAP_BYTES) == 0; }
@@ -247,10 +243,11 @@ TEST_F(ConstructionTest, TooFewConstructionPlebsBuildNothingAndSayItOnce) {
     pointer_to(47, 44, LEFT);
     pointer_to(52, 44, LEFT);
     frame();
+    // Read while the button is held, before a frame's message window would show it.
+    EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{'e'});  // "Insufficient Plebs", once
     pointer_to(52, 44, 0);
     EXPECT_EQ(city_cells_with(CityFlag::ROAD), 0);
     EXPECT_EQ(treasury, START_TREASURY);
-    EXPECT_EQ(messages_of('e'), 1);  // "Insufficient Plebs"
   });
   EXPECT_EQ(run.result, 1);
 }
@@ -289,8 +286,11 @@ TEST_F(ConstructionTest, ClearingARoadOverAnAqueductAsksAndBooksTheAnswer) {
   EXPECT_EQ(run.result, 1);
 }
 
-// The farm's goods pop-up opens at the pointer less (80, 80); its first row is 7 pixels down.
-Point first_popup_row(Point pointer) { return {std::max(pointer.x - 80, 0) + 20, std::max(pointer.y - 80, 24) + 15}; }
+// Row `row` (1-based) of the farm's goods pop-up, which opens at the pointer less (80, 80) with
+// its rows 20 pixels apart from 7 pixels down.
+Point popup_row(Point pointer, int32_t row) {
+  return {std::max(pointer.x - 80, 0) + 20, std::max(pointer.y - 80, 24) + 15 + 20 * (row - 1)};
+}
 
 // The release of a press at `at`, with a click into the pop-up it opens and the answer to the
 // question that follows.
@@ -306,16 +306,14 @@ TEST_F(ConstructionTest, AFarmWithoutItsGoodIsRefundedAndOneWithItOffersTheWareh
     enter_province();
     for (int32_t y = 31; y <= 32; ++y)
       for (int32_t x = 31; x <= 32; ++x) province_cell(x, y).flags = ProvinceFlag::MEADOW;
-    // No province offers its goods yet: the farm's second good is offered here by hand.
-    const int16_t kept_key = farm_goods_popup[1].availability_key;
-    farm_goods_popup[1].availability_key = KEY_ALWAYS;
+    current_province = 0;  // its farms grow goods 0 and 1
 
     select_farm_tool();
     const Point farm = screen_of(31, 31);
     pointer_at(farm, LEFT);
     EXPECT_EQ(province_cell(31, 31).code, ProvinceCode::FARM_FIRST);
     EXPECT_EQ(treasury, START_TREASURY - province_prices[6]);
-    const Point row = first_popup_row(farm);
+    const Point row = popup_row(farm, 2);
     release_answering(farm, &row, RIGHT, nullptr);  // the pop-up closed unanswered
     EXPECT_EQ(province_cell(31, 31).code, ProvinceCode::GRASSLAND_FIRST);
     EXPECT_EQ(treasury, START_TREASURY);
@@ -325,7 +323,7 @@ TEST_F(ConstructionTest, AFarmWithoutItsGoodIsRefundedAndOneWithItOffersTheWareh
     pointer_at(farm, LEFT);
     release_answering(farm, &row, LEFT, &YES_AT_160);
     EXPECT_EQ(province_cell(31, 31).code, ProvinceCode::FARM_FIRST);
-    EXPECT_EQ(province_cell(31, 31).army >> 4, 1);  // the good chosen, in the anchor
+    EXPECT_EQ(province_cell(31, 31).army >> 4, 1);  // the second row's good, in the anchor
     EXPECT_EQ(construction_to_date, province_prices[6]);
     EXPECT_EQ(treasury, START_TREASURY - province_prices[6]);
     EXPECT_EQ(province_tool, 36);  // the warehouse tool taken
@@ -339,7 +337,6 @@ TEST_F(ConstructionTest, AFarmWithoutItsGoodIsRefundedAndOneWithItOffersTheWareh
     EXPECT_EQ(construction_to_date, province_prices[6] + province_prices[8]);
     EXPECT_EQ(province_tool, 35);
     EXPECT_EQ(offer_work_camp, 0);
-    farm_goods_popup[1].availability_key = kept_key;
   });
   EXPECT_EQ(run.result, 1);
 }
@@ -381,9 +378,9 @@ TEST_F(ConstructionTest, TheEleventhFortIsRefusedOnceAndTheTenthGetsTheFreeNumbe
     pointer_at(next, LEFT);
     frame();
     frame();
+    EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{'Z'});  // "Too many Cohorts!", once
     pointer_at(next, 0);
     EXPECT_EQ(province_cell(33, 33).code, ProvinceCode::GRASSLAND_FIRST);
-    EXPECT_EQ(messages_of('Z'), 1);  // "Too many Cohorts!", once
     EXPECT_EQ(treasury, START_TREASURY);
   });
   EXPECT_EQ(run.result, 1);

@@ -25,30 +25,12 @@
 #include "game/ui/modal_frames.h"
 #include "game/view/view_core.h"
 #include "tests/support/golden.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
 
 using DialogsTest = ShellTest;
-
-constexpr int32_t LEFT = 1, RIGHT = 2;
-
-HostHarness& harness() { return ShellTest::host(); }
-uint64_t now() { return harness().presents(); }
-
-// ---- Input at chosen presents (scheduled from the engine thread; seen by the poll of the
-// frame after the k-th present from now) ----
-void pointer_after(uint64_t k, int32_t x, int32_t y, int32_t buttons) {
-  harness().at_present(now() + k, [x, y, buttons] { harness().set_pointer(x, y, buttons); });
-}
-// A press and its release together: the first poll sees the press, the next the release.
-void click_after(uint64_t k, int32_t x, int32_t y, int32_t button = LEFT) {
-  harness().at_present(now() + k, [x, y, button] {
-    harness().set_pointer(x, y, button);
-    harness().set_pointer(x, y, 0);
-  });
-}
-void check_after(uint64_t k, std::function<void()> check) { harness().at_present(now() + k, std::move(check)); }
 
 // Polls bare frames until the left (or right) button went down, as a screen's loop would
 // before it hands the press to a control.
@@ -65,20 +47,6 @@ void open_screen() {
   fill_rect(0, 0, 640, 480, 40);
 }
 
-// True when the frame shows rows first .. first + rows - 1 of the opaque sprite index of sheet
-// drawn with its top-left at (x, y); all of it by default.
-bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y, int32_t first = 0, int32_t rows = -1) {
-  const uint8_t* record = sprite_record(sheet, index);
-  if (record == nullptr) return false;
-  const int32_t w = record_width(record), h = record_height(record);
-  const uint8_t* pixels = sheet.data + record_data_offset(record);
-  const int32_t last = rows < 0 ? h : first + rows;
-  for (int32_t r = first; r < last; ++r) {
-    if (std::memcmp(frame_buffer + (y + r) * 640 + x, pixels + r * w, static_cast<size_t>(w)) != 0) return false;
-  }
-  return true;
-}
-
 // The transparent sprite (a pointer shape) at (x, y): every non-zero pixel of it is on the frame.
 bool shows_shape(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) {
   const uint8_t* record = sprite_record(sheet, index);
@@ -92,14 +60,6 @@ bool shows_shape(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) 
     }
   }
   return true;
-}
-
-int32_t count_colour(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
-  int32_t n = 0;
-  for (int32_t r = y; r < y + h; ++r) {
-    for (int32_t c = x; c < x + w; ++c) n += frame_buffer[r * 640 + c] == colour;
-  }
-  return n;
 }
 
 uint8_t at(int32_t x, int32_t y) { return frame_buffer[y * 640 + x]; }

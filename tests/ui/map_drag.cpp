@@ -11,6 +11,7 @@
 #include "game/gfx/input_poll.h"
 #include "game/sim/city_map.h"
 #include "game/sim/province_map.h"
+#include "game/screens/help_viewer.h"
 #include "game/ui/modal_frames.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
@@ -19,8 +20,6 @@
 namespace map_drag {
 
 namespace {
-
-HostHarness& harness() { return ShellTest::host(); }
 
 // The pick's results, put back after a search so the frame's own pick stands.
 struct PickState {
@@ -88,29 +87,25 @@ void after_presents(uint64_t k, std::function<void()> action) {
   harness().at_present(harness().presents() + k, std::move(action));
 }
 
-void click_after(uint64_t k, Point p, int32_t button) {
-  after_presents(k, [p, button] {
-    harness().set_pointer(p.x, p.y, button);
-    harness().set_pointer(p.x, p.y, 0);
-  });
-}
-
-void answer_next_question(Point button) {
-  constexpr int32_t NOT_OPEN = -7;  // a value no box leaves behind
-  modal_done = NOT_OPEN;
+void click_when_opened(int32_t* opened, Point p, int32_t button) {
+  constexpr int32_t NOT_OPEN = -7;
+  *opened = NOT_OPEN;
   enum Step { WAITING, PRESSED, DONE };
   auto step = std::make_shared<Step>(WAITING);
   for (uint64_t k = 1; k <= 80; ++k) {
-    after_presents(k, [button, step] {
+    after_presents(k, [opened, p, button, step] {
       if (*step == PRESSED) {
-        harness().set_pointer(button.x, button.y, 0);
+        harness().set_pointer(p.x, p.y, 0);
         *step = DONE;  // one click; the rest of the schedule stays quiet
-      } else if (*step == WAITING && modal_done == 0) {
-        harness().set_pointer(button.x, button.y, LEFT);
+      } else if (*step == WAITING && *opened == 0) {
+        harness().set_pointer(p.x, p.y, button);
         *step = PRESSED;
       }
     });
   }
 }
+
+void answer_next_question(Point button) { click_when_opened(&modal_done, button, LEFT); }
+void close_next_help() { click_when_opened(&help_loop_done, {240, 240}, RIGHT); }
 
 }  // namespace map_drag

@@ -8,9 +8,12 @@
 #include <functional>
 #include <initializer_list>
 
+#include "tests/support/scripted_input.h"
+
 namespace map_drag {
 
-constexpr int32_t LEFT = 1, RIGHT = 2;
+using ::LEFT;
+using ::RIGHT;
 
 struct Point {
   int32_t x, y;
@@ -30,13 +33,17 @@ void pointer_at(Point p, int32_t buttons);
 void drag(std::initializer_list<Point> cells);
 // Runs action at the k-th present from now (on the engine thread, inside whatever loop runs).
 void after_presents(uint64_t k, std::function<void()> action);
-// A left click (press, then release) at a screen point k presents from now.
-void click_after(uint64_t k, Point p, int32_t button = LEFT);
+// A click (press, then release) at a screen point k presents from now.
+inline void click_after(uint64_t k, Point p, int32_t button = LEFT) { ::click_after(k, p.x, p.y, button); }
 
-// Answers the next yes/no box by a click on `button` once its passes run (the box sets
-// modal_done to 0 when they start, and to its countdown when answered): the click neither lands
-// in the wait for the release that opens the box nor on the map after it.
+// One click of `button` at p once the next modal loop that sets *opened to 0 as it starts runs
+// (its flag is first set to a value no loop leaves): the click neither lands in the wait for
+// the release that opened it nor on the map after it.
+void click_when_opened(int32_t* opened, Point p, int32_t button);
+// The next yes/no box answered by a click on one of its buttons (the box clears modal_done).
 void answer_next_question(Point button);
+// The next help viewer closed by a right click (the viewer clears help_loop_done).
+void close_next_help();
 
 // The yes/no box's buttons at the (160, 160) the map tools open it at.
 constexpr Point YES_AT_160{208, 224};

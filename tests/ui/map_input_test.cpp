@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
 #include "game/gfx/input_poll.h"
+#include "game/screens/help_viewer.h"
 #include "game/screens/tutorial.h"
 #include "game/settings_files.h"
 #include "game/sim/army_behaviour.h"
@@ -29,6 +31,7 @@
 #include "game/ui/side_panel_commands.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
+#include "tests/support/posted_messages.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/ui/map_drag.h"
 #include "tests/ui/panel_input.h"
@@ -59,13 +62,6 @@ void enter_province() {
   settings.game_speed = 0;
 }
 
-int32_t logged(const char* name, int32_t a) {
-  int32_t n = 0;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i)
-    n += std::strcmp(call_log[i].name, name) == 0 && call_log[i].a == a;
-  return n;
-}
-
 // The pointer to p, then a press and its release queued together, as a quick click: a command
 // that waits for the release inside its frame finds it there.
 void click_at(Point p, int32_t button = LEFT) {
@@ -81,8 +77,9 @@ TEST_F(MapInputTest, TheRightButtonQueriesACellOpensAButtonsHelpAndCancelsAMode)
     click_at(screen_of(50, 44), RIGHT);
     EXPECT_EQ(count_logged_calls("run_query_dialog"), 1);
     const panel_input::Point road = panel_input::region_centre(16);  // the road button
+    close_next_help();
     click_at({road.x, road.y}, RIGHT);
-    EXPECT_EQ(logged("show_help_topic", city_panel_help_topics[16]), 1);
+    EXPECT_EQ(help_home_topic, city_panel_help_topics[16]);
     EXPECT_EQ(city_tool, 0);  // help, not the tool
     // Zoom-armed mode is cancelled; query mode queries.
     for (uint8_t mode : {1, 4}) {
@@ -103,8 +100,9 @@ TEST_F(MapInputTest, InQueryModeALeftClickQueriesOrHelpsAndTheQueryButtonLeavesI
     click_at(screen_of(50, 44));
     EXPECT_EQ(count_logged_calls("run_query_dialog"), 1);
     const panel_input::Point road = panel_input::region_centre(16);
+    close_next_help();
     click_at({road.x, road.y});
-    EXPECT_EQ(logged("show_help_topic", city_panel_help_topics[16]), 1);
+    EXPECT_EQ(help_home_topic, city_panel_help_topics[16]);
     EXPECT_EQ(city_tool, 0);
     EXPECT_EQ(ui_mode, 4);
     const panel_input::Point query = panel_input::region_centre(23);
@@ -184,8 +182,10 @@ TEST_F(MapInputTest, FlagModeTogglesFlagsUntilTheListIsFullAndARightClickEndsIt)
     click_at(screen_of(50, 44));  // again: taken away
     EXPECT_EQ(count_city_flags(), 0);
     for (int32_t i = 0; i < FLAG_SLOTS; ++i) city_flags.offset[i] = city_offset(i, 0);
-    click_at(screen_of(51, 44));
-    EXPECT_EQ(logged("push_message", 'f'), 1);  // "Too Many Flags!"
+    const Point full = screen_of(51, 44);
+    pointer_at(full, LEFT);
+    EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{'f'});  // "Too Many Flags!"
+    pointer_at(full, 0);
     flag_display_countdown = 50;
     click_at(screen_of(51, 44), RIGHT);
     EXPECT_EQ(flags_shown, 0);
@@ -326,11 +326,12 @@ TEST_F(MapInputTest, TheCohortPanelSendsALegionHomeHaltsItOrRefusesAnOrder) {
     EXPECT_EQ(armies[legion].dest_x, LX);
     EXPECT_EQ(armies[legion].holds_position, 1);
 
-    // Heading for its fort, it takes no orders.
+    // Heading for its fort, it takes no orders (the message is read before a frame shows it).
     armies[legion].state = ArmyState::TO_FORT;
-    reset_call_log();
-    order_legion(legion);
-    EXPECT_EQ(logged("push_message", 'a'), 1);  // "Illegal Order"
+    selected_army = legion;
+    ui_mode = 5;
+    give_cohort_order();
+    EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{'a'});  // "Illegal Order"
     EXPECT_EQ(ui_mode, 0);
 
     // A home cell a damaged game put off the map is not marched to.

@@ -6,27 +6,19 @@
 #include <cstdint>
 #include <functional>
 
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 namespace panel_input {
 
-constexpr int32_t LEFT = 1, RIGHT = 2;
-
-inline HostHarness& harness() { return ShellTest::host(); }
-inline uint64_t now() { return harness().presents(); }
-
-// Seen by the poll of the frame after the k-th present from now.
-inline void pointer_after(uint64_t k, int32_t x, int32_t y, int32_t buttons) {
-  harness().at_present(now() + k, [x, y, buttons] { harness().set_pointer(x, y, buttons); });
-}
-// A press and its release together: the first poll sees the press, the next the release.
-inline void click_after(uint64_t k, int32_t x, int32_t y, int32_t button = LEFT) {
-  harness().at_present(now() + k, [x, y, button] {
-    harness().set_pointer(x, y, button);
-    harness().set_pointer(x, y, 0);
-  });
-}
-inline void check_after(uint64_t k, std::function<void()> check) { harness().at_present(now() + k, std::move(check)); }
+// The scripted input every screen test shares.
+using ::check_after;
+using ::click_after;
+using ::harness;
+using ::LEFT;
+using ::now;
+using ::pointer_after;
+using ::RIGHT;
 
 struct Point {
   int32_t x, y;

@@ -21,6 +21,7 @@
 #include "game/gfx/input_poll.h"
 #include "game/gfx/sprite_sheet.h"
 #include "game/gfx/palette.h"
+#include "game/screens/help_viewer.h"
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/sim/census.h"
@@ -35,6 +36,7 @@
 #include "game/ui/map_input.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
+#include "tests/support/posted_messages.h"
 #include "tests/support/shell_fixture.h"
 #include "tests/ui/panel_input.h"
 #include "tools/battlerun/sample_battles.h"
@@ -170,11 +172,11 @@ std::vector<PanelCase> city_cases() {
          expect_scroll(31, 58, 0);  // cell (30, 40) is table entry (71, 35)
          EXPECT_EQ(flags_shown, 1);
          EXPECT_EQ(flag_display_countdown, 10);
-         EXPECT_EQ(logged("push_message"), 0);
+         EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{});
        }},
       {"next city flag, none placed", 0, 7, nothing, {}, [] {
          expect_scroll(40, 80, 0);  // the view stays
-         EXPECT_EQ(logged("push_message", 'g'), 1);
+         EXPECT_EQ(take_posted_kinds(), std::vector<int32_t>{'g'});  // "No Flags"
          EXPECT_EQ(flags_shown, 0);
        }},
       {"next province flag", 0, 8, [] { toggle_province_flag(province_cell_offset(20, 25)); }, {}, [] {
@@ -401,8 +403,9 @@ std::vector<PanelCase> battle_cases() {
       {"auto-resolve, yes", 2, 18, fighting, ANSWER_YES, [] { EXPECT_EQ(battle_state, BattleState::AUTO_RESOLVE); }},
       {"select all", 2, 19, nothing, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 1); }},
       {"select all at the far zoom", 2, 19, far_zoom, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 0); }},
-      {"help", 2, 20, [] { ui_mode = 1; }, {}, [] {
-         EXPECT_EQ(logged("show_help_topic", 51), 1);
+      {"help", 2, 20, [] { ui_mode = 1; }, RIGHT_CLICK, [] {
+         EXPECT_EQ(help_home_topic, 51);  // the viewer ran on the battle's topic, closed by the click
+         EXPECT_EQ(help_loop_done, 1);
          EXPECT_EQ(ui_mode, 1);  // kept across the help
          EXPECT_EQ(std::memcmp(current_palette, picture_palette, 768), 0);  // the battle screen again
        }},

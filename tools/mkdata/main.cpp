@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   if (!mkdata::make_view_sheets(files, error)) return fail(error);
   if (!mkdata::make_battle_sheets(files, error)) return fail(error);
   if (!mkdata::make_pictures(files, error)) return fail(error);
+  if (!mkdata::make_help_pictures(files, error)) return fail(error);
   mkdata::make_regions(files);
   mkdata::make_texts(files);
   mkdata::make_sounds(files);

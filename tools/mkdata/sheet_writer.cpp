@@ -137,6 +137,15 @@ void draw_label_centred(Canvas& canvas, int cx, int cy, unsigned value, uint8_t 
   draw_label(canvas, x, y, value, colour);
 }
 
+void draw_label_scaled(Canvas& canvas, int x, int y, unsigned value, int scale, uint8_t colour) {
+  const int w = label_width(value);
+  Canvas mark(w, 5);
+  draw_label(mark, 0, 0, value, colour);
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < w; ++col)
+      if (mark.at(col, row)) canvas.fill_rect(x + col * scale, y + row * scale, scale, scale, colour);
+}
+
 uint8_t ramp_colour(int ramp, int shade) {
   ramp = ((ramp % RAMP_COUNT) + RAMP_COUNT) % RAMP_COUNT;
   return uint8_t(96 + ramp * 8 + std::clamp(shade, 0, 7));

@@ -88,6 +88,9 @@ int label_width(unsigned value);
 void draw_label(Canvas& canvas, int x, int y, unsigned value, uint8_t colour);
 // Draws the label centred at (cx, cy) when it fits inside the canvas.
 void draw_label_centred(Canvas& canvas, int cx, int cy, unsigned value, uint8_t colour);
+// Draws the label with each digit pixel a scale x scale block, its top-left at (x, y); the
+// pictures' large numbers.
+void draw_label_scaled(Canvas& canvas, int x, int y, unsigned value, int scale, uint8_t colour);
 
 // Colours of one hue ramp: shade 0 dark .. 7 light; called by the painters.
 uint8_t ramp_colour(int ramp, int shade);

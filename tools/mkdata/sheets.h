@@ -18,7 +18,11 @@ bool make_view_sheets(FileSet& files, std::string& error);
 // batlfix2/3 and the unit sheets of both battle tables and both zoom sets; called by main.
 bool make_battle_sheets(FileSet& files, std::string& error);
 
-// One-picture sheets with their palettes for the full-screen pages; called by main.
+// One-picture sheets with their palettes for the full-screen pages and the tutorial's pages;
+// called by main.
 bool make_pictures(FileSet& files, std::string& error);
+
+// The help pages' pictures, each a sheet of one framed sprite with its palette; called by main.
+bool make_help_pictures(FileSet& files, std::string& error);
 
 }  // namespace mkdata

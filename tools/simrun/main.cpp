@@ -10,11 +10,14 @@
 #include "game/call_log.h"
 #include "game/game_main.h"
 #include "game/random.h"
+#include "game/screens/message_ring.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
 #include "game/sim/finance.h"
 #include "game/sim/growth.h"
 #include "game/sim/land_value.h"
+#include "game/sim/legions.h"
+#include "game/sim/map_codes.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
@@ -24,22 +27,30 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: simrun [--city town|dense|debt] [--seed N] [--months N | --steps N]\n"
+    "usage: simrun [--city town|dense|debt|province] [--seed N] [--months N | --steps N]\n"
     "  runs the city's monthly plan headless and prints one digest line per month;\n"
-    "  debt is the town at -5000 denarii; a run stops when the province ends (mode 1..3)\n";
+    "  debt is the town at -5000 denarii, province the town with a province round it;\n"
+    "  a run stops when the province ends (mode 1..3)\n";
 
 constexpr int32_t DEBT = -5000;
 
-// The message kinds posted since the last month line, read from the message stand-in's log.
+// The message kinds posted since the last month line.
 std::string posted;
 
+// Takes every waiting message out of the ring after a step, in the order the window would
+// show them, as the frames between two steps would.
 void note_messages() {
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::strcmp(call_log[i].name, "push_message") != 0) continue;
+  for (int32_t i = 0; i < MESSAGE_SLOTS; ++i) {
+    MessageSlot& slot = message_ring[(message_read_index + i) & (MESSAGE_SLOTS - 1)];
+    if (slot.kind == 0) continue;
     if (!posted.empty()) posted += ',';
-    posted += std::to_string(call_log[i].a);
+    posted += std::to_string(slot.kind);
+    slot = MessageSlot{};
   }
+  message_read_index = message_write_index;
+  message_pending = 0;
   reset_call_log();
+  message_pending = 0;  // the driver shows every message at once
 }
 
 uint64_t fnv(uint64_t h, const void* data, size_t n) {
@@ -54,13 +65,44 @@ uint64_t state_digest() {
   h = fnv(h, province_map, sizeof(province_map));
   h = fnv(h, fire_sectors, sizeof(fire_sectors));
   h = fnv(h, walkers, sizeof(walkers));
+  h = fnv(h, armies, sizeof(armies));
   const int32_t counters[] = {plan_step, month, year, month_cycle3, month_cycle4, desirable_cell_x, desirable_cell_y,
                               int32_t(random_state)};
   return fnv(h, counters, sizeof(counters));
 }
 
+// The level of the first anchor of each kind of site: the city, the town site, the exit, a
+// work camp, the farm and the mine; '-' for a kind the province lacks.
+std::string site_levels() {
+  struct Kind {
+    uint8_t first, last;
+    int32_t (*level)(const ProvinceCell&);
+  };
+  static constexpr Kind KINDS[] = {
+      {ProvinceCode::CITY, ProvinceCode::CITY, [](const ProvinceCell& c) { return c.sprite / 4; }},
+      {ProvinceCode::TOWN_SITE, ProvinceCode::TOWN_SITE, [](const ProvinceCell& c) { return c.sprite - 50; }},
+      {ProvinceCode::LAND_EXIT_FIRST, ProvinceCode::LAND_EXIT_LAST, [](const ProvinceCell& c) { return c.sprite - 80; }},
+      {ProvinceCode::WORK_CAMP, ProvinceCode::WORK_CAMP, [](const ProvinceCell& c) { return c.sprite - 60; }},
+      {ProvinceCode::FARM_FIRST, ProvinceCode::FARM_LAST, [](const ProvinceCell& c) { return c.code - 220; }},
+      {ProvinceCode::MINE_FIRST, ProvinceCode::MINE_LAST, [](const ProvinceCell& c) { return c.code - 224; }},
+  };
+  std::string text;
+  for (const Kind& k : KINDS) {
+    if (!text.empty()) text += '/';
+    const ProvinceCell* found = nullptr;
+    for (const ProvinceCell& c : province_map)
+      if (c.code >= k.first && c.code <= k.last && (c.army & 3) == 0) {
+        found = &c;
+        break;
+      }
+    text += found ? std::to_string(k.level(*found)) : "-";
+  }
+  return text;
+}
+
 void print_month() {
   int32_t houses = 0, levels = 0, water = 0, forum = 0, security = 0, market = 0, people = 0, output = 0;
+  int32_t burning = 0;
   for (const WalkerRecord& w : walkers) people += w.in_use;
   for (const CityCell& c : city_map) {
     forum += (c.access & 0x0c) ? 1 : 0;
@@ -72,15 +114,22 @@ void print_month() {
     }
     water += c.amenities & AmenityBit::WATER_SUPPLY ? 1 : 0;
     if (c.code == CityCode::BUSINESS && c.part == 0) output += (c.state >> 4) & 7;
+    burning += c.code <= CityCode::RUBBLE_LAST && (c.draw & DRAW_BURNING) ? 1 : 0;
   }
+  int32_t stored = 0;
+  for (const ProvinceCell& c : province_map) stored += c.code == ProvinceCode::WAREHOUSE ? c.army & 15 : 0;
   std::printf("year %" PRId32 " month %" PRId32 " houses %" PRId32 " levels %" PRId32 " watered %" PRId32
               " walkers %" PRId32 " forum %" PRId32 " security %" PRId32 " market %" PRId32
               " population %" PRId32 " treasury %" PRId32 " taxes %" PRId32 "/%" PRId32 " plebs %" PRId32
               " employment %" PRId32 " ratings %" PRId32 "/%" PRId32 "/%" PRId32 "/%" PRId32 " output %" PRId32
+              " sites %s warehouses %" PRId32 " troops %" PRId32 "/%" PRId32 "/%" PRId32 "/%" PRId32
+              " cohorts %" PRId32 " burning %" PRId32 " insurrection %" PRId32
               " messages %s mode %" PRId32 " digest %016" PRIx64 "\n",
               year, month, houses, levels, water, people, forum, security, market, population, treasury,
               population_tax_income, industry_tax_income, plebs, employment, culture_rating, prosperity_rating,
-              empire_rating, peace_rating, output, posted.empty() ? "-" : posted.c_str(), game_mode, state_digest());
+              empire_rating, peace_rating, output, site_levels().c_str(), stored, legion_slingers,
+              legion_light_infantry, legion_heavy_infantry, legion_auxiliaries, cohort_count, burning, insurrection,
+              posted.empty() ? "-" : posted.c_str(), game_mode, state_digest());
   posted.clear();
 }
 
@@ -114,8 +163,8 @@ int main(int argc, char** argv) {
     ++i;
     if (arg == "--city") {
       city = value;
-      if (city != "town" && city != "dense" && city != "debt") {
-        std::fprintf(stderr, "simrun: unknown city '%s' (town, dense or debt)\n", value);
+      if (city != "town" && city != "dense" && city != "debt" && city != "province") {
+        std::fprintf(stderr, "simrun: unknown city '%s' (town, dense, debt or province)\n", value);
         return 2;
       }
       continue;
@@ -139,6 +188,8 @@ int main(int argc, char** argv) {
 
   if (city == "dense") {
     sample_city::build_dense_city(uint32_t(seed));
+  } else if (city == "province") {
+    sample_city::build_province_town(uint32_t(seed));
   } else {
     sample_city::build_town(uint32_t(seed));
     if (city == "debt") treasury = DEBT;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cities simrun and the city-month benchmark run headless: a hand-drawn town and a dense
-// 80x80 city generated from a seed, each a new city-only career.
+// 80x80 city generated from a seed, each a new city-only career, and the town again with a
+// province painted round it.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +13,18 @@
 #include "game/settings_files.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/empire.h"
 #include "game/sim/finance.h"
 #include "game/sim/growth.h"
+#include "game/sim/legions.h"
 #include "game/sim/map_codes.h"
+#include "game/sim/map_layers.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/network_tracer.h"
+#include "game/sim/object_tables.h"
+#include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/sim/record_bytes.h"
 #include "game/sim/walkers.h"
 
 namespace sample_city {
@@ -179,6 +186,96 @@ inline void build_dense_city(uint32_t seed) {
     }
   }
   trace_reservoirs();
+}
+
+// ---- The province round the town ----
+
+// Where the painted province's sites stand.
+namespace province {
+constexpr int32_t CITY_X = 30, CITY_Y = 30;    // 2x2, the road west to the town site, north to the exit
+constexpr int32_t TOWN_SITE_X = 19;            // on the city's row
+constexpr int32_t FARM_X = 33, FARM_Y = 31;    // a farm group under the road east
+constexpr int32_t MINE_X = 26, MINE_Y = 31;    // 2x2 under the road west, no work camp near
+constexpr int32_t FORT_X = 29, FORT_Y = 28;    // beside the road north
+constexpr int32_t PROVINCIAL_PLEBS = 40;
+constexpr int32_t WAGES = 10;
+}  // namespace province
+
+inline void put_province(int32_t x, int32_t y, uint8_t code, uint8_t flags, uint8_t sprite, uint8_t bits = 0) {
+  ProvinceCell& c = province_cell(x, y);
+  c = {};
+  c.code = code;
+  c.flags = flags;
+  c.sprite = sprite;
+  c.army = bits;
+}
+
+// A 2x2 site at level 0: byte 7 holds the part (bit 0 a column on, bit 1 a row on) under the given high bits.
+inline void put_province_block(int32_t x, int32_t y, uint8_t code, uint8_t high_bits) {
+  for (int32_t part = 0; part < 4; ++part)
+    put_province(x + (part & 1), y + (part >> 1), code, ProvinceFlag::SITE, 0, uint8_t(high_bits | part));
+  stamp_province_block(code, 0, 2, province_offset(x, y));
+}
+
+// A farm of Wheat at level 0 with a work camp on either side and a warehouse in reach, under
+// a road along row y - 1.
+inline void add_farm_group(int32_t x, int32_t y) {
+  put_province_block(x, y, ProvinceCode::FARM_FIRST, 0);
+  put_province(x - 1, y + 1, ProvinceCode::WORK_CAMP, ProvinceFlag::SITE, 60);
+  put_province(x + 2, y, ProvinceCode::WORK_CAMP, ProvinceFlag::SITE, 60);
+  put_province(x + 2, y + 2, ProvinceCode::WAREHOUSE, ProvinceFlag::SITE, warehouse_sprite(0));
+}
+
+// The city as the capital of a province of its own: not city-only, difficulty 1, the home
+// province's trade; the city's cell joined by road to a town site, a land exit, a farm group and
+// a mine; a legion in its fort with wages of 10, 40 plebs on provincial work.
+inline void paint_province() {
+  using namespace province;
+  settings.city_only_mode = 0;
+  province_difficulty = 1;
+  current_province = 0;
+  mark_home_province();
+  for (ProvinceCell& c : province_map) c.code = ProvinceCode::GRASSLAND_FIRST;
+  city_province_x = CITY_X;
+  city_province_y = CITY_Y;
+  put_province_block(CITY_X, CITY_Y, ProvinceCode::CITY, 0);
+  for (int32_t x = TOWN_SITE_X + 1; x < CITY_X; ++x) put_province(x, CITY_Y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
+  for (int32_t x = CITY_X + 2; x <= FARM_X + 2; ++x) put_province(x, CITY_Y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
+  for (int32_t y = 1; y < CITY_Y; ++y) put_province(CITY_X, y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
+  put_province(TOWN_SITE_X, CITY_Y, ProvinceCode::TOWN_SITE, ProvinceFlag::SITE, 50);
+  put_province(CITY_X, 0, ProvinceCode::LAND_EXIT_FIRST, ProvinceFlag::SITE, 80);
+  add_farm_group(FARM_X, FARM_Y);
+  put_province_block(MINE_X, MINE_Y, ProvinceCode::MINE_FIRST, 0);  // takes the province's mine good
+  put_province(FORT_X, FORT_Y, ProvinceCode::FORT, ProvinceFlag::TOWER, 0);
+
+  reset_statistics();
+  setup_chosen_province();
+  reset_legion_figures();
+  legion_wages = WAGES;
+  job_slots.slot[Job::PROVINCE] = PROVINCIAL_PLEBS;
+  create_army(ArmyKind::LEGION, FORT_X, FORT_Y, 0);
+  ArmyRecord& legion = armies[new_army];
+  legion.state = legion.queued_state = 1;  // waiting in the fort
+  store_i16(legion.fort_timer, 800);
+}
+
+inline void build_province_town(uint32_t seed) {
+  build_town(seed);
+  paint_province();
+  plebs = 210;  // with this welfare about as many stay from month to month
+  pleb_welfare = 30;
+}
+
+// The dense city in a busy province: besides the painted province, rows of farm groups along
+// two more roads that join the road north.
+inline void build_dense_province_city(uint32_t seed) {
+  build_dense_city(seed);
+  paint_province();
+  for (int32_t road_y : {9, 19}) {
+    for (int32_t x = 2; x < PROVINCE_SIZE - 2; ++x) put_province(x, road_y, ProvinceCode::ROAD_FIRST, ProvinceFlag::ROAD, 0);
+    for (int32_t x = 3; x + 3 < PROVINCE_SIZE; x += 5)
+      if (x + 2 < province::CITY_X - 1 || x - 1 > province::CITY_X) add_farm_group(x, road_y + 1);
+  }
 }
 
 // One simulation step without the frame loop.
