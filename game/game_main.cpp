@@ -367,4 +367,5 @@ void reset_shell_state() {
   reset_battle_driver();
   reset_status_bar();
   reset_titles();
+  reset_query_panel();
 }

@@ -58,9 +58,12 @@ int32_t next_legion_army(int32_t only_movable) {
 
 void validate_current_legion() {
   index_legions();
-  int32_t n = current_or_none();
+  // Deliberate: 10 (no legion) is kept as the player stepped to it, so the legion page's summary
+  // of every class stays reachable while legions exist.
+  if (current_legion == LEGION_NUMBERS) return;
+  int32_t n = current_or_none() % LEGION_NUMBERS;
   for (int32_t i = 0; i <= LEGION_NUMBERS; ++i) {
-    if (n < LEGION_NUMBERS && legions_in_use[n]) {
+    if (legions_in_use[n]) {
       current_legion = n;
       return;
     }

@@ -56,6 +56,9 @@ void validate_current_legion();
 // current_legion one number on or back to the next in use; passing 9 on or 0 back gives 10,
 // and from 10 the search starts again at either end. After index_legions.
 void step_legion_number(int32_t forward);
+// The army slot of the current legion (the selected army when it is a legion), kept in
+// current_legion_army; none: current_legion = 10 and 0. The legion pages and the cohort panel.
+int32_t find_current_legion();
 
 // A legion's men of one troop type, and all four together; counts below 0 count as 0.
 int32_t legion_men(const ArmyRecord& army, int32_t type);

@@ -11,6 +11,8 @@
 #include "game/sim/battle_tables.h"
 #include "game/sim/army_reach.h"
 #include "game/sim/building_placement.h"
+#include "game/screens/advisor_pages.h"
+#include "game/screens/forum.h"
 #include "game/screens/message_ring.h"
 #include "game/screens/tutorial.h"
 #include "game/sim/census.h"
@@ -72,4 +74,6 @@ void reset_sim_state() {
   reset_drag_tools();
   reset_demolition();
   reset_army_reach();
+  reset_forum_pages();
+  reset_advisor_pages();
 }

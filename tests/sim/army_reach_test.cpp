@@ -216,6 +216,12 @@ TEST_F(LegionLookup, TheCurrentLegionStepsAmongTheNumbersInUse) {
   EXPECT_EQ(current_legion, 2);
   validate_current_legion();
   EXPECT_EQ(current_legion, 2);
+  current_legion = LEGION_NUMBERS;  // the summary the player stepped to stays
+  validate_current_legion();
+  EXPECT_EQ(current_legion, LEGION_NUMBERS);
+  current_legion = 55;  // a damaged number searches from 0
+  validate_current_legion();
+  EXPECT_EQ(current_legion, 2);
   const struct {
     int32_t from, forward, to;
   } steps[] = {{2, 1, 7}, {7, 1, LEGION_NUMBERS}, {LEGION_NUMBERS, 1, 2}, {7, 0, 2}, {2, 0, LEGION_NUMBERS},

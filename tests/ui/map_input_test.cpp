@@ -15,6 +15,7 @@
 #include "game/game_main.h"
 #include "game/gfx/input_poll.h"
 #include "game/screens/help_viewer.h"
+#include "game/screens/query_panel.h"
 #include "game/screens/tutorial.h"
 #include "game/settings_files.h"
 #include "game/sim/army_behaviour.h"
@@ -71,24 +72,33 @@ void click_at(Point p, int32_t button = LEFT) {
   for (int32_t i = 0; i < 3; ++i) frame();
 }
 
+// A click on map cell (x, y) that should open the tile-information dialog, closed again by a
+// right click; the cell the dialog asked about, -1 when none opened.
+int32_t query_by_click(int32_t x, int32_t y, int32_t button) {
+  query_cell_offset = -1;
+  close_next_help();  // the dialog's loop shares the viewer's done flag
+  click_at(screen_of(x, y), button);
+  return query_cell_offset;
+}
+
 TEST_F(MapInputTest, TheRightButtonQueriesACellOpensAButtonsHelpAndCancelsAMode) {
   const GameRun run = run_game([] {
     enter_city();
-    click_at(screen_of(50, 44), RIGHT);
-    EXPECT_EQ(count_logged_calls("run_query_dialog"), 1);
+    EXPECT_EQ(query_by_click(50, 44, RIGHT), city_offset(50, 44));
     const panel_input::Point road = panel_input::region_centre(16);  // the road button
     close_next_help();
     click_at({road.x, road.y}, RIGHT);
     EXPECT_EQ(help_home_topic, city_panel_help_topics[16]);
     EXPECT_EQ(city_tool, 0);  // help, not the tool
     // Zoom-armed mode is cancelled; query mode queries.
-    for (uint8_t mode : {1, 4}) {
-      ui_mode = mode;
-      reset_call_log();
-      click_at(screen_of(50, 44), RIGHT);
-      EXPECT_EQ(ui_mode, mode == 4 ? 4 : 0) << int(mode);
-      EXPECT_EQ(count_logged_calls("run_query_dialog"), mode == 4 ? 1 : 0) << int(mode);
-    }
+    ui_mode = 1;
+    query_cell_offset = -1;
+    click_at(screen_of(50, 44), RIGHT);
+    EXPECT_EQ(ui_mode, 0);
+    EXPECT_EQ(query_cell_offset, -1);
+    ui_mode = 4;
+    EXPECT_EQ(query_by_click(50, 44, RIGHT), city_offset(50, 44));
+    EXPECT_EQ(ui_mode, 4);
   });
   EXPECT_EQ(run.result, 1);
 }
@@ -97,8 +107,7 @@ TEST_F(MapInputTest, InQueryModeALeftClickQueriesOrHelpsAndTheQueryButtonLeavesI
   const GameRun run = run_game([] {
     enter_city();
     toggle_query_mode();
-    click_at(screen_of(50, 44));
-    EXPECT_EQ(count_logged_calls("run_query_dialog"), 1);
+    EXPECT_EQ(query_by_click(50, 44, LEFT), city_offset(50, 44));
     const panel_input::Point road = panel_input::region_centre(16);
     close_next_help();
     click_at({road.x, road.y});
