@@ -210,7 +210,8 @@ TEST_F(GameFrameTest, HeldButtonStopsStepsButTheFrameGoesOn) {
 
 // The placement outline: drawn over the map whenever no click mode is set and no drag is
 // under way, with a build tool chosen too; drawing it marks its cells for redraw. Short of
-// construction plebs, a drag's held frame marks only the cell under the pointer.
+// construction plebs, a drag's held frame marks only the cell under the pointer. A button held
+// since a press that started no drag (in a click mode) leaves the outline on.
 TEST_F(GameFrameTest, FootprintOutlineShowsUnlessAClickModeOrADrag) {
   const GameRun run = run_game([] {
     start_graphics();
@@ -223,7 +224,8 @@ TEST_F(GameFrameTest, FootprintOutlineShowsUnlessAClickModeOrADrag) {
       int32_t tool;
       bool held;
       int32_t outlined;
-    } cases[] = {{0, 0, false, 9}, {0, 13, false, 9}, {0, 13, true, 1}, {1, 0, false, 0}, {4, 13, false, 0}};
+    } cases[] = {{0, 0, false, 9},   {0, 13, false, 9}, {0, 13, true, 1}, {1, 0, false, 0},
+                 {2, 13, true, 0},   {0, 13, true, 9},  {4, 13, false, 0}};
     bool was_held = false;
     for (const auto& c : cases) {
       AppEvent motion = {};
