@@ -85,6 +85,3 @@ void accept_amount();    // ends the dialog: dialog_answer 1 for an amount above
 void ask_final_appeal();
 
 void reset_forum_commands();  // called by reset_modal_state: the lists' buttons released
-
-// The legion page's mode button and the cohort panel's: the current legion's mode 0 -> 1 -> 2 -> 3 -> 0.
-void cycle_legion_mode();
