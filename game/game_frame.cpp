@@ -10,6 +10,7 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/gfx/sprites.h"
 #include "game/random.h"
+#include "game/screens/advisor_pages.h"
 #include "game/screens/battle_panels.h"
 #include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
