@@ -169,10 +169,10 @@ void review_imperial_tax() {
 }
 
 // The year's tax at this census' rate for the months still to accrue, with what has accrued,
-// in denarii.
+// in denarii. A damaged month count below 0 leaves the whole year to accrue.
 int32_t forecast_tax(int32_t base, int32_t rate, int32_t months, int32_t accrued) {
   const int64_t monthly = percent_of(saturate(int64_t(tax_base_factor) * base), rate_row(rate));
-  const int64_t rest = months >= 12 ? 0 : monthly * (12 - months);
+  const int64_t rest = months >= 12 ? 0 : monthly * (12 - std::max(months, 0));
   return saturate((rest + accrued) / 1200);
 }
 

@@ -317,6 +317,11 @@ TEST_F(Finance, TheTreasurersFigures) {
   EXPECT_EQ(forecast_tribute, 45);
   EXPECT_EQ(forecast_running_costs, (20 + 5 + 15 + 8) * 9 + 20 + 100);
   EXPECT_EQ(forecast_balance, 150 + 100 - (48 * 9 + 120) - 45 - 70);
+
+  population_tax_months = INT32_MIN;  // a damaged count forecasts the whole year
+  population_tax_accrued = 0;
+  forecast_yearly_budget();
+  EXPECT_EQ(forecast_population_tax, 15000 * 12 / 1200);
 }
 
 TEST_F(Finance, ANewCareersEmperor) {
