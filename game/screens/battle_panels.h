@@ -11,7 +11,6 @@ extern int32_t group_panel_region;  // the hot region whose help was drawn last
 // ---- The province's army panels (the main frame in ui_mode 5) ----
 void show_cohort_panel();          // the player's legion: report, orders, mode; another army's panel otherwise
 void draw_foreign_army_panel();    // any other army or ship: what it is and what it carries
-void draw_cohort_mode_buttons(int32_t x, int32_t y);  // the legion's mode buttons
 
 // ---- The battle frame's panels, drawn when their values change ----
 void draw_battle_strengths();    // every battle frame: both sides' men and morale
