@@ -85,6 +85,7 @@ enum MemberFrameId : uint8_t {
   MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
   MEMBER_QUERY,  // the tile-information dialog: run_query_frame
+  MEMBER_PREBATTLE,  // run_prebattle_frame: Yes or No to "Will you take charge?"
   MEMBER_FRAME_COUNT
 };
 
