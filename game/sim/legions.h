@@ -55,6 +55,9 @@ void validate_current_legion();
 // The army slot of the current legion (the selected army when it is a legion), kept in
 // current_legion_army; none: current_legion = 10 and 0. The legion pages and the cohort panel.
 int32_t find_current_legion();
+// The legion pages' previous and next: current_legion to the next number in use back (0) or
+// forward (1); past 9 forward or 0 back it is 10 (none), and from 10 forward the search starts at 0.
+void step_legion_number(int32_t forward);
 
 // A legion's men of one troop type, and all four together; counts below 0 count as 0.
 int32_t legion_men(const ArmyRecord& army, int32_t type);

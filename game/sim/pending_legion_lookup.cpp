@@ -56,3 +56,17 @@ int32_t find_current_legion() {  // pending: the first legion army holding the c
   if (current_legion_army == 0) current_legion = NO_LEGION;
   return current_legion_army;
 }
+
+void step_legion_number(int32_t forward) {  // pending: the numbers in use, as the legion pages step them
+  index_legions();
+  int32_t n = current_legion < 0 || current_legion > NO_LEGION ? NO_LEGION : current_legion;
+  if (forward) {
+    for (n = n == NO_LEGION ? 0 : n + 1; n < LEGION_NUMBERS && legions_in_use[n] == 0; ++n) {
+    }
+  } else {
+    for (n = n - 1; n >= 0 && legions_in_use[n] == 0; --n) {
+    }
+    if (n < 0) n = NO_LEGION;
+  }
+  current_legion = n;
+}
