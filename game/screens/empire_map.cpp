@@ -258,6 +258,7 @@ void draw_empire_map_header(int32_t name_x) {
 void draw_year(int32_t year_shown, int32_t x, int32_t y, int32_t style) {
   text_advance = 0;
   if (style < 0 || style > 2) return;
-  PageLine(x, y, style == 2 ? LIGHT_TEXT : DARK_TEXT).number(magnitude(year_shown), " ").text(YEAR_ERA_TEXTS,
-                                                                                           year_shown < 0 ? 0 : 1);
+  const uint8_t colour = style == 2 ? LIGHT_TEXT : DARK_TEXT;
+  draw_number(magnitude(year_shown), 0, " ", x, y, main_font, colour);
+  draw_text_key(YEAR_ERA_TEXTS, year_shown < 0 ? 0 : 1, x + text_advance, y, main_font, colour);
 }
