@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "game/gfx/graphics.h"
@@ -257,6 +260,26 @@ TEST_F(EmpireMapTest, ACityOnlyGameShowsTheNoticeAndLoadsNothing) {
     EXPECT_EQ(buffer_sheet.size, before.size) << "the forum's sprites stay";
     EXPECT_EQ(std::memcmp(palette, picture_palette, sizeof palette), 0);
   });
+}
+
+// Each difficulty is 1 + the province's distance in neighbour steps from the home province,
+// at most 7: a breadth-first walk over the neighbour table gives the same.
+TEST(ProvinceDifficulties, AreOnePlusTheStepsFromTheHomeProvinceUpTo7) {
+  int32_t steps[PROVINCE_COUNT];
+  std::fill(std::begin(steps), std::end(steps), -1);
+  std::vector<int32_t> queue = {0};
+  steps[0] = 0;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    for (uint8_t n : province_neighbours[queue[i]]) {
+      if (n >= PROVINCE_COUNT || steps[n] >= 0) continue;
+      steps[n] = steps[queue[i]] + 1;
+      queue.push_back(n);
+    }
+  }
+  for (int32_t p = 0; p < PROVINCE_COUNT; ++p) {
+    ASSERT_GE(steps[p], 0) << p << " is reachable";
+    EXPECT_EQ(province_difficulties[p], std::min(1 + steps[p], 7)) << p;
+  }
 }
 
 }  // namespace
