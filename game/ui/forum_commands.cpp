@@ -310,7 +310,7 @@ void open_donation_dialog() {
 }
 
 void increase_donation() {
-  if (donation_amount < personal_savings - 10) {
+  if (int64_t{donation_amount} < int64_t{personal_savings} - 10) {
     donation_amount += 10;
   } else if (donation_amount < personal_savings) {
     ++donation_amount;

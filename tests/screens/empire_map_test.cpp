@@ -22,6 +22,7 @@
 #include "game/sim/monthly_plan.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/hot_regions.h"
+#include "game/ui/modal_frames.h"
 #include "tests/screens/forum_fixture.h"
 #include "tests/support/golden.h"
 
@@ -69,15 +70,29 @@ bool shows_panel(int32_t x, int32_t y, int32_t columns, int32_t rows) {
          shows_sprite(panel_tiles_sheet, 3, x, bottom) && shows_sprite(panel_tiles_sheet, 2, right, bottom);
 }
 
+// The left edge (4 columns, 5 rows) of buffer sprite index at (x, y): each ornament's left part
+// stays in view under the next one, and the texts at y 414 leave the footer's first rows clear.
+bool shows_left_edge(int32_t index, int32_t x, int32_t y) {
+  const uint8_t* r = sprite_record(buffer_sheet, index);
+  if (r == nullptr) return false;
+  const uint8_t* pixels = buffer_sheet.data + record_data_offset(r);
+  for (int32_t row = 0; row < 5; ++row) {
+    for (int32_t col = 0; col < 4; ++col) {
+      const uint8_t p = pixels[row * record_width(r) + col];
+      if (p != 0 && at(x + col, y + row) != p) return false;
+    }
+  }
+  return true;
+}
+
 bool shows_ornaments() {
   const int32_t header[4][2] = {{44, 210}, {46, 274}, {44, 306}, {45, 364}};
   const int32_t footer[5][2] = {{45, 184}, {44, 248}, {46, 292}, {44, 324}, {45, 388}};
   for (const auto& o : header) {
-    if (!shows_sprite(buffer_sheet, o[0], o[1], 26)) return false;
+    if (!shows_left_edge(o[0], o[1], 26)) return false;
   }
-  // The texts at y 414 run over the footer: its first five rows stay clear.
   for (const auto& o : footer) {
-    if (!shows_sprite(buffer_sheet, o[0], o[1], 409, 0, 5)) return false;
+    if (!shows_left_edge(o[0], o[1], 409)) return false;
   }
   return true;
 }
@@ -259,6 +274,49 @@ TEST_F(EmpireMapTest, ACityOnlyGameShowsTheNoticeAndLoadsNothing) {
     EXPECT_TRUE(shows_text(key_text(0x27, 0), 100, 56, DARK, true));
     EXPECT_EQ(buffer_sheet.size, before.size) << "the forum's sprites stay";
     EXPECT_EQ(std::memcmp(palette, picture_palette, sizeof palette), 0);
+  });
+}
+
+TEST_F(EmpireMapTest, TheMapsFrameNamesTheProvinceUnderThePointerAndShowsItsInformation) {
+  run_forum([] {
+    set_up_empire();
+    show_forum_empire();
+    // Nothing under the pointer: the year.
+    harness().set_pointer(600, 120, 0);
+    run_empire_map_frame();
+    EXPECT_EQ(hovered_empire_province, 0);
+    const std::string title = key_text(0x22, 2);
+    EXPECT_TRUE(shows_text(title, 216, 30, LIGHT));
+    EXPECT_TRUE(shows_text("12 ", after(216, title), 30, LIGHT));
+    // Province 3, Roman: its name centred in the field from 216.
+    harness().set_pointer(291, 319, 0);
+    run_empire_map_frame();
+    EXPECT_EQ(hovered_empire_province, 4);
+    const std::string name = key_text(0x6, 4);
+    EXPECT_TRUE(shows_text(name, 216 + (220 - text_width(name)) / 2, 30, LIGHT));
+    // Province 20, beyond the neighbours of Rome.
+    harness().set_pointer(490, 347, 0);
+    run_empire_map_frame();
+    EXPECT_EQ(hovered_empire_province, 21);
+    const std::string beyond = key_text(0x30, 4);
+    EXPECT_TRUE(shows_text(beyond, 216 + (220 - text_width(beyond)) / 2, 30, LIGHT));
+    // A click there shows nothing; a click on province 3 its information until a right click.
+    bool panel = false;
+    click_after(1, 490, 347);
+    click_after(3, 291, 319);
+    check_after(6, [&panel] { panel = shows_text(key_text(0x6, 4), 144, 156, DARK, true); });
+    click_after(8, 320, 300, RIGHT);
+    for (int32_t i = 0; i < 4; ++i) run_empire_map_frame();
+    EXPECT_TRUE(panel);
+    EXPECT_FALSE(shows_text(key_text(0x6, 4), 144, 156, DARK, true)) << "the map is drawn again";
+    EXPECT_EQ(modal_done, 0);
+    // A right click goes back to the forum with its sprites and hot map read again.
+    click_after(1, 320, 300, RIGHT);
+    for (int32_t i = 0; i < 4 && modal_done == 0; ++i) run_empire_map_frame();
+    EXPECT_EQ(modal_done, 2);
+    EXPECT_EQ(forum_previous_page, 11);
+    EXPECT_EQ(buffer_sheet.size, int32_t(data_file("forumbit.pl8").size()));
+    EXPECT_EQ(work_buffer[FORUM_HOT_MAP_OFFSET + 30 * 80 + 2], 1) << "the first advisor's cells";
   });
 }
 

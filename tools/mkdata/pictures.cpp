@@ -146,8 +146,10 @@ Sprite empire_province(int p) {
 bool make_empire_parts(FileSet& files, std::string& error) {
   SheetBuilder parts(EMPIRE_PROVINCES + 3);
   for (int p = 0; p < EMPIRE_PROVINCES; ++p) parts.set(size_t(p), empire_province(p));
-  parts.set(44, plain_sprite(44, 16, 18, 44));
-  parts.set(45, plain_sprite(56, 16, 18, 45));
+  // Sized so that the header's four and the footer's five join into unbroken bands: the
+  // header's band under the name field (216 .. 436) is redrawn before each new name.
+  parts.set(44, plain_sprite(64, 16, 18, 44));
+  parts.set(45, plain_sprite(72, 16, 18, 45));
   parts.set(46, plain_sprite(32, 16, 19, 46));
   Bytes out;
   if (parts.bytes_needed() > size_t(EMPIRE_PARTS_BYTES) || !parts.finish(parts.bytes_needed(), out)) {
