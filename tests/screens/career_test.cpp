@@ -62,6 +62,25 @@ TEST_F(CareerTest, AProvinceIsChosenThroughTheFirstPanelAClickAndTheConfirmation
   EXPECT_TRUE(first_panel);
 }
 
+TEST_F(CareerTest, ANoLeavesTheOfferAndTheMapIsDrawnAgain) {
+  bool panel_after_no = true;
+  run_forum([&panel_after_no] {
+    set_up_first_posting();
+    governor_rank = 1;  // no first province's panel
+    click_after(4, 291, 319);             // province 3
+    click_after(10, 448 + 10, 320 + 10);  // No
+    check_after(26, [&panel_after_no] { panel_after_no = shows_text(key_text(0x6, 4), 144, 156, DARK, true); });
+    click_after(30, 175, 215);            // province 10
+    click_after(36, 400 + 10, 320 + 10);  // Yes
+    choose_next_province();
+    EXPECT_EQ(current_province, 10);
+    EXPECT_EQ(province_difficulty, 2);
+    EXPECT_EQ(province_states[3], EmpireProvinceState::SELECTABLE) << "still on offer";
+    EXPECT_EQ(province_states[10], EmpireProvinceState::ROMAN);
+  });
+  EXPECT_FALSE(panel_after_no);
+}
+
 TEST_F(CareerTest, ACityOnlyPostingIsProvince0AtTwiceTheSkillPlusOneUpTo7) {
   reset_game_state();
   settings.city_only_mode = 1;
