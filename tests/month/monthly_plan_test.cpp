@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "game/history_file.h"
 #include "game/screens/message_ring.h"
+#include "game/settings_files.h"
 #include "game/random.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
@@ -39,12 +40,6 @@
 namespace {
 
 using MonthlyPlan = MonthTest;
-
-std::vector<std::string> logged_names() {
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) names.emplace_back(call_log[i].name);
-  return names;
-}
 
 void run_steps(int n) {
   for (int i = 0; i < n; ++i) city_tick();
@@ -229,6 +224,8 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   industry_tax_months = 11;
   last_year_population = 900;
   last_year_funds = 2500;
+  settings.annual_report_enabled = 0;
+  settings.year_end_autosave_enabled = 1;
   run_steps(100);
   city_cell(30, 30) = house_cell(19);  // 54 people, placed after the houses evolved
   run_steps(114);
@@ -272,9 +269,8 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   EXPECT_EQ(written.industry_tax, 7);
   EXPECT_EQ(history_next_slot, 0);
   EXPECT_EQ(history_record_count, 8);
-  const std::vector<std::string> names = logged_names();
-  ASSERT_FALSE(names.empty());
-  EXPECT_EQ(names.back(), "run_year_end_review");
+  // The year-end review ends the year: with the report off, only the year's autosave.
+  EXPECT_EQ(read_file(user.file("lastyear.sav")).size(), 225745u);
 }
 
 TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {

@@ -153,6 +153,7 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
       imperial_tax_countdown = 7;
       promotions = 2;
       settings.skill_level = 1;
+      settings.city_only_mode = 1;  // no province to choose: the next one starts at once
       run_loop_one_frame();
     });
     EXPECT_EQ(run.result, NORMAL_END);
@@ -301,6 +302,7 @@ TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
     game_loaded = 1;
     game_mode = 1;
     settings.animations_enabled = 1;
+    settings.city_only_mode = 1;  // the new career starts without a province to choose
     HostHarness& host = ShellTest::host();
     // The game over waits for the right button; its film follows, and the window closes once
     // the film is over and the start menu has been through.
@@ -337,6 +339,7 @@ TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
       treasury = 777;
       game_loaded = c.loaded;
       tutorial_started = c.tutorial;
+      settings.city_only_mode = 1;  // without the choice of a first province
       start_new_career();
     });
     EXPECT_EQ(run.result, NORMAL_END);

@@ -31,9 +31,13 @@
 #include "game/sim/province_map.h"
 #include "game/sim/record_bytes.h"
 #include "game/ui/battle_frame.h"
+#include "game/sim/ratings.h"
+#include "game/sound/music_control.h"
 #include "game/ui/build_tools.h"
+#include "game/ui/career_commands.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
+#include "game/ui/modal_frames.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "tests/support/posted_messages.h"
@@ -125,6 +129,18 @@ bool frames_follow_orientation() {
   return !before.empty() && soldier_frames() == before;
 }
 
+// The forum's loop ran (its advice cleared) and its right click led back to the view's music.
+void before_forum() {
+  advice_index = 3;
+  city_music_started = 0;
+}
+void after_forum() {
+  EXPECT_EQ(advice_index, 0);
+  EXPECT_EQ(city_music_started, 1);
+  EXPECT_EQ(forum_open, 0);
+  EXPECT_EQ(forum_page, 0);
+}
+
 int32_t logged(const char* name, int32_t a = -1) {
   int32_t n = 0;
   for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
@@ -162,7 +178,7 @@ std::vector<PanelCase> city_cases() {
          EXPECT_EQ(view_kind, 0);
          EXPECT_EQ(scroll_x, 20);  // nothing set up again
        }},
-      {"forum", 0, 11, nothing, {}, [] { EXPECT_EQ(logged("enter_forum"), 1); }},
+      {"forum", 0, 11, before_forum, RIGHT_CLICK, after_forum},
       {"province view", 0, 12, [] { city_province_offset = province_cell_offset(30, 30); }, {}, [] {
          EXPECT_EQ(view_kind, 1);
          expect_scroll(36, 68, 0);  // centred on the city's cell, entry (81, 40)
@@ -254,7 +270,7 @@ std::vector<PanelCase> province_cases() {
          expect_scroll(40, 80, 0);       // the city's camera
          EXPECT_EQ(province_scroll_x, 20);  // the province's kept
        }},
-      {"forum", 1, 11, nothing, {}, [] { EXPECT_EQ(logged("enter_forum"), 1); }},
+      {"forum", 1, 11, before_forum, RIGHT_CLICK, after_forum},
       {"province view in the province", 1, 12, [] { scroll_x = 20; }, {}, [] {
          EXPECT_EQ(view_kind, 1);
          EXPECT_EQ(scroll_x, 20);
