@@ -141,14 +141,6 @@ void after_forum() {
   EXPECT_EQ(forum_page, 0);
 }
 
-int32_t logged(const char* name, int32_t a = -1) {
-  int32_t n = 0;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::strcmp(call_log[i].name, name) == 0 && (a < 0 || call_log[i].a == a)) ++n;
-  }
-  return n;
-}
-
 std::vector<PanelCase> city_cases() {
   return {
       {"rotate left", 0, 4, nothing, {}, [] { EXPECT_EQ(view_orientation, 6); EXPECT_EQ(minimap_redraw_count, 1); }},
