@@ -11,6 +11,7 @@ void append_history() {  // pending
 
 #include "game/settings_files.h"
 #include "game/sound/sound_control.h"
+#include "game/ui/modal_frames.h"
 
 void load_settings() {  // pending: no settings file is read yet, so the defaults stand as for a missing one
   const uint8_t kept[2] = {settings.reserved0[0], settings.reserved0[1]};
@@ -42,3 +43,14 @@ void load_settings() {  // pending: no settings file is read yet, so the default
 void save_settings() { log_call("save_settings"); }  // pending
 void reset_history() {}  // pending
 void load_region_map(int32_t) {}  // pending
+
+char save_file_name[SAVE_NAME_BYTES] = "pellax2.sav";  // pending: defined with the load and save dialogs
+uint8_t load_succeeded = 0;  // pending: defined with the load and save dialogs
+void run_load_dialog() {  // pending: the player cancels
+  log_call("run_load_dialog");
+  load_succeeded = 0;
+}
+void run_save_dialog() {  // pending: the player cancels
+  log_call("run_save_dialog");
+  dialog_answer = 0;
+}

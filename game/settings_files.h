@@ -38,6 +38,16 @@ static_assert(offsetof(SettingsBlock, effect_channel_count) == 60);
 
 extern SettingsBlock settings;  // the settings in force (saved to the settings file)
 
+constexpr int32_t SAVE_NAME_BYTES = 13;  // eight letters, '.', three letters and the NUL
+extern char save_file_name[SAVE_NAME_BYTES];  // the name the load and save dialogs offer and edit
+extern uint8_t load_succeeded;  // 1 once the load dialog loaded a game
+
+// The load dialog: a saved game chosen and loaded, or cancelled. After a load the main loop
+// takes over the loaded game (game_loaded 2, main_loop_break 1). The File menu, the start menu.
+void run_load_dialog();
+// The save dialog; dialog_answer is 1 when the game was saved. The File menu and the quit dialog.
+void run_save_dialog();
+
 void load_settings();                 // game_main, once at start
 void save_settings();                 // every way the game ends
 void reset_history();                 // province start: the yearly history starts empty

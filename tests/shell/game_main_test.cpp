@@ -28,6 +28,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/start_menu_script.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ using GameMainTest = ShellTest;
 
 constexpr int32_t NORMAL_END = 1;  // engine_run's result for a window close
 constexpr int32_t FAILURE = 2;     // and for a fatal exit, whatever its code
+constexpr GoldenRect START_MENU_AREA{80, 80, 480, 320};  // the start menu's box
 
 TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
   hide("misc.pl8");
@@ -58,11 +60,12 @@ TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
 
 TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSettings) {
   // Boots the game: the logos and the opening film play out, a click lets the version box go,
-  // and the window is closed `city_presents` presents later. After the first frame of the
-  // city the province's "Hail" takes the first slot, and its page shows before the close.
+  // New Game and Start this Game lead into the province, and the window is closed
+  // `city_presents` presents later. After the first frame of the city the province's "Hail"
+  // takes the first slot, and its page shows before the close.
   constexpr uint64_t city_presents = 12;
-  static bool hailed;
-  hailed = false;
+  static bool hailed, started;
+  hailed = started = false;
   auto boot_and_close = [this] {
     reset_game_state();
     std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
@@ -70,13 +73,16 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     GameRun run = run_game([] {
       HostHarness& host = ShellTest::host();
       pass_the_start(host, [&host] {
-        for (uint64_t k = 1; k <= city_presents; ++k) {
-          host.at_present(host.presents() + k, [] {
-            hailed = hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
-                                shows_sprite(system_sheet, 51, 384, 384));
-          });
-        }
-        host.at_present(host.presents() + city_presents, [&host] { host.push_quit(); });
+        start_a_new_game(host, [&host] {
+          started = true;
+          for (uint64_t k = 1; k <= city_presents; ++k) {
+            host.at_present(host.presents() + k, [] {
+              hailed = hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                                  shows_sprite(system_sheet, 51, 384, 384));
+            });
+          }
+          host.at_present(host.presents() + city_presents, [&host] { host.push_quit(); });
+        });
       });
       game_main();
     });
@@ -84,11 +90,11 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     return run;
   };
   const GameRun first = boot_and_close();
+  EXPECT_TRUE(started);
   EXPECT_TRUE(hailed);
   EXPECT_EQ(message_read_index, 1);
   EXPECT_EQ(message_ring[0].kind, 0);
   EXPECT_GT(first.hashes.size(), city_presents);
-  EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(settings.animations_enabled, 1);  // as a missing settings file leaves it: the film put it back
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
@@ -145,7 +151,6 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
     EXPECT_EQ(imperial_tax_countdown, 0);
     EXPECT_EQ(treasury, 15000 - 500 * 2 - 7);  // less the first month end's pleb welfare
     EXPECT_EQ(game_mode, 0);  // the province's month-end chain starts it playing
-    EXPECT_EQ(count_logged_calls("run_start_menu"), 0);
   }
 }
 
@@ -204,54 +209,64 @@ TEST_F(GameMainTest, ArmyBattleIsSkippedWhenASideIsAlreadyInState2) {
 
 TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
   uint64_t film_closed_at = 0;
-  const GameRun run = run_game([&film_closed_at] {
+  bool menu_shown = false;
+  const GameRun run = run_game([&film_closed_at, &menu_shown] {
     start_graphics();
     game_loaded = 1;
     game_mode = 1;
     settings.animations_enabled = 1;
     HostHarness& host = ShellTest::host();
     // The game over waits for the right button; its film follows, and the window closes once
-    // the film is over and the start menu has been through.
+    // the film is over and the start menu shows.
     host.at_present(host.presents() + 2, [&host] {
       host.set_pointer(320, 400, 2);
       host.set_pointer(320, 400, 0);
     });
-    after_film(host, [&host, &film_closed_at] {
+    after_film(host, [&host, &film_closed_at, &menu_shown] {
       film_closed_at = host.presents();
-      host.push_quit();
+      when_shown(host, start_menu_shown, [&host, &menu_shown] {
+        menu_shown = frame_matches_golden("menu_start", START_MENU_AREA);
+        host.push_quit();
+      });
     });
     run_main_loop();
     ADD_FAILURE() << "the main loop ended without the window close";
   });
   EXPECT_EQ(run.result, NORMAL_END);
   EXPECT_GT(film_closed_at, 15u);  // the panel, then the dismissal film's 15 frames
-  EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
-  EXPECT_EQ(year, -300);
-  EXPECT_EQ(game_mode, 0);
+  EXPECT_TRUE(menu_shown);
 }
 
 // The start menu's tutorial leaves its city to be played on: no new career replaces it.
-TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
-  const struct {
-    uint8_t loaded;
-    int32_t tutorial;
-    bool set_up;
-  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
-  for (const auto& c : cases) {
-    reset_call_log();
-    const GameRun run = run_game([&c] {
+TEST_F(GameMainTest, ANewCareerIsSetUpUnlessTheTutorialCityTookOver) {
+  for (bool tutorial : {false, true}) {
+    const GameRun run = run_game([tutorial] {
       start_graphics();
       year = -123;
       treasury = 777;
-      game_loaded = c.loaded;
-      tutorial_started = c.tutorial;
+      tutorial_started = 1;  // the start menu forgets an earlier tutorial
+      HostHarness& host = ShellTest::host();
+      if (tutorial) {
+        // The tutorial from the menu, closed from its first page, and its city kept.
+        click_when_shown(host, start_menu_shown, TUTORIAL_BUTTON, [&host] {
+          click_when_shown(
+              host, [] { return tutorial_mode != 0 && shows_sprite(system_sheet, 51, 592, 432); }, {600, 440},
+              [&host] { click_when_shown(host, [] { return shows_sprite(system_sheet, 29, 192, 208); }, {200, 216}); });
+        });
+      } else {
+        start_a_new_game(host);
+      }
       start_new_career();
     });
     EXPECT_EQ(run.result, NORMAL_END);
-    EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
-    EXPECT_EQ(year, c.set_up ? -300 : -123) << int(c.loaded) << " " << c.tutorial;
+    EXPECT_EQ(tutorial_started, tutorial ? 1 : 0);
+    EXPECT_EQ(tutorial_mode, 0);
+    // The tutorial city's year, or a new career's; either way not the year before.
+    EXPECT_EQ(year, tutorial ? -200 : -300) << tutorial;
     // A new career starts from 20,000, less the first month end's salary (3) and welfare (7).
-    EXPECT_EQ(treasury, c.set_up ? 20000 - 3 - 7 : 777) << int(c.loaded) << " " << c.tutorial;
+    if (!tutorial) {
+      EXPECT_EQ(treasury, 20000 - 3 - 7);
+    }
   }
 }
 
