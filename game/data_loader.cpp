@@ -183,15 +183,6 @@ void report_missing_file(const char* name) {
   std::fprintf(stderr, "game file not found or empty: %s\n", name);
 }
 
-// A fatal loading error. While the game runs the exit does not come back; outside it (a
-// loader called on its own) the caller returns with the sheet left empty.
-void fail_loading(const char* format, int32_t code) {
-  graphics_shutdown();
-  std::printf(format, code);
-  std::fflush(stdout);
-  engine_exit_with_code(100);
-}
-
 void fail_battle_file(const char* name) {
   graphics_shutdown();
   std::printf("\nError loading battle data - %s not found.\n", name);
@@ -213,6 +204,13 @@ void replace_sheet(SpriteSheet& slot, SpriteSheet loaded) {
 }
 
 }  // namespace
+
+void fail_loading(const char* format, int32_t code) {
+  graphics_shutdown();
+  std::printf(format, code);
+  std::fflush(stdout);
+  engine_exit_with_code(100);
+}
 
 const GraphicsFileEntry (&battle_sheet_table)[2][BATTLE_SHEET_ENTRIES] = battle_tables.normal;
 const GraphicsFileEntry (&battle_alt_sheet_table)[2][BATTLE_SHEET_ENTRIES] = battle_tables.alternative;

@@ -62,6 +62,11 @@ void load_battle_graphics(int32_t zoom_set);
 // data is null for an entry of size 0. A missing file or a failed allocation ends the game (code 100).
 SpriteSheet load_battle_sheet(int32_t zoom_set, int32_t entry, int32_t alternative);
 
+// A fatal loading error: the graphics shut down, the line (format with code) on the standard
+// output, the game ended with code 100. While the game runs the exit does not come back;
+// outside it (a loader called on its own) the caller returns. The loaders of sheets and maps.
+void fail_loading(const char* format, int32_t code);
+
 void free_view_sheets();     // free and null the view slots
 void free_battle_sheets();   // free and null the battle slots
 void forget_view_sheets();   // null only: the slots' bytes were overwritten by other work

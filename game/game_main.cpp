@@ -12,6 +12,8 @@
 #include "game/game_frame.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/refresh_grid.h"
+#include "game/history_file.h"
+#include "game/region_map.h"
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/screens/messages.h"
@@ -358,6 +360,7 @@ void game_main() {
 
 void reset_shell_state() {
   reset_settings_files();
+  reset_history_state();
   reset_career_commands();
   reset_music_control();
   reset_ratings();
@@ -365,4 +368,5 @@ void reset_shell_state() {
   reset_battle_driver();
   reset_status_bar();
   reset_titles();
+  reset_query_panel();
 }

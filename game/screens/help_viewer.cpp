@@ -20,6 +20,7 @@
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
 #include "game/services.h"
+#include "game/settings_files.h"
 #include "game/ui/map_input.h"
 #include "game/ui/modal_frames.h"
 #include "host/audio/sound_driver.h"
@@ -46,9 +47,6 @@ DialogButton help_buttons[2] = {
 
 namespace {
 
-// The language's help file. The text builder answers every language's help name with the
-// current language's image, so this one name reads whichever language is chosen.
-constexpr const char* HELP_FILE = "help.eng";
 constexpr int32_t RECORDS_START = 8;
 constexpr int32_t TEXTS_START = RECORDS_START + (HELP_LAST_TOPIC + 1) * 58;  // offsets below are no page
 constexpr int32_t NAME_CHARS = 15;  // of a record's 16-byte names
@@ -211,14 +209,14 @@ void load_help_topic() {
   std::memset(help_text, 0, sizeof help_text);
   if (current_help_topic < 0 || current_help_topic > HELP_LAST_TOPIC) return;
   HelpTopicRecord record;
-  if (svc_read_game_file(HELP_FILE, &record, sizeof record, RECORDS_START + current_help_topic * 58) !=
+  if (svc_read_game_file(help_file_name, &record, sizeof record, RECORDS_START + current_help_topic * 58) !=
       static_cast<int32_t>(sizeof record)) {
     return;
   }
   help_topic_record = record;
   const uint32_t offset = help_text_offset(record);
   if (offset >= static_cast<uint32_t>(TEXTS_START) && offset <= 0x7FFFFFFFu) {
-    svc_read_game_file(HELP_FILE, help_text, HELP_TEXT_BYTES, static_cast<int32_t>(offset));
+    svc_read_game_file(help_file_name, help_text, HELP_TEXT_BYTES, static_cast<int32_t>(offset));
   }
   help_has_left_picture = !names_none(record.left_picture, "null.pl8");
   help_has_right_picture = !names_none(record.right_picture, "null.pl8");

@@ -11,7 +11,6 @@ extern int32_t report_title_redraw_count;   // the map report's name on the pane
 
 void draw_status_bar();         // the main frame's panels, in this order
 void draw_panel_tooltip();
-void draw_map_report_title();
 void draw_pause_notice();
 void draw_query_mode_notice();
 void draw_fast_time_notice();   // in place of the map while fast mode runs

@@ -16,6 +16,7 @@
 #include "game/gfx/sprite_sheet.h"
 #include "game/gfx/sprites.h"
 #include "game/gfx/text_draw.h"
+#include "game/history_file.h"
 #include "game/screens/help_viewer.h"
 #include "game/screens/status_bar.h"
 #include "game/services.h"

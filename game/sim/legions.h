@@ -50,6 +50,11 @@ void index_legions();
 // Steps current_legion_army to the next legion in use (25 wraps to 1); with only_movable, past
 // legions heading for their fort or without a fort timer. 1 when one was found.
 int32_t next_legion_army(int32_t only_movable);
+// The legion pages: current_legion kept when a legion holds that number, else the next in use or 10.
+void validate_current_legion();
+// The army slot of the current legion (the selected army when it is a legion), kept in
+// current_legion_army; none: current_legion = 10 and 0. The legion pages and the cohort panel.
+int32_t find_current_legion();
 
 // A legion's men of one troop type, and all four together; counts below 0 count as 0.
 int32_t legion_men(const ArmyRecord& army, int32_t type);

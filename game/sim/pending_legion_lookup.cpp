@@ -37,3 +37,22 @@ int32_t next_legion_army(int32_t only_movable) {  // pending
   }
   return 0;
 }
+
+void validate_current_legion() {  // pending: kept when a legion holds the number, else none
+  index_legions();
+  if (current_legion < 0 || current_legion >= LEGION_NUMBERS || legions_in_use[current_legion] == 0) {
+    current_legion = NO_LEGION;
+  }
+}
+
+int32_t find_current_legion() {  // pending: the first legion army holding the current number
+  current_legion_army = 0;
+  for (int32_t slot = 1; slot < ARMY_SLOTS && current_legion_army == 0; ++slot) {
+    const ArmyRecord& a = armies[slot];
+    if (a.slot_state != ArmySlot::FREE && a.kind == ArmyKind::LEGION && a.legion == current_legion) {
+      current_legion_army = slot;
+    }
+  }
+  if (current_legion_army == 0) current_legion = NO_LEGION;
+  return current_legion_army;
+}

@@ -55,4 +55,14 @@ inline ProvinceCell& province_cell(int32_t x, int32_t y) { return province_map[y
 inline ProvinceCell& province_cell_at(int32_t offset) { return province_map[offset / PROVINCE_CELL_BYTES]; }
 inline uint8_t& province_byte(ProvinceCell& cell, int32_t n) { return reinterpret_cast<uint8_t*>(&cell)[n]; }
 
-void reset_province_map();  // called by reset_sim_state: every cell 0
+// ---- What the region loader finds on a new province's map (saved) ----
+// A tribe or the Roman town site; a slot whose kind is 0 is free.
+struct SettlementSite {
+  uint8_t x, y;
+  uint8_t kind;  // 1 the town site, 2..5 the tribes (codes 147..150)
+};
+static_assert(sizeof(SettlementSite) == 3);
+constexpr int32_t SETTLEMENT_SITES = 4;
+extern SettlementSite settlement_sites[SETTLEMENT_SITES];
+
+void reset_province_map();  // called by reset_sim_state: every cell 0, no sites

@@ -46,23 +46,24 @@ int32_t staffing_shortfalls = 0;
 int32_t advice_index = 0;
 PromotionScreens promotion_screens = {show_promotion_screen, ask_to_go_on};
 
+// Skill level x 20 + promotions won; 99 is a threshold no rating reaches.
+const int32_t promotion_rating_thresholds[PROMOTION_THRESHOLDS] = {
+    15, 20, 25, 30, 35, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    15, 20, 25, 30, 35, 40, 45, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65,
+    20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 78, 80, 81, 82, 82, 82, 82, 82,
+    25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 76, 78, 80, 81, 82, 83, 84, 85, 86,
+};
+const int32_t promotion_average_thresholds[PROMOTION_THRESHOLDS] = {
+    25, 30, 35, 40, 45, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    25, 30, 35, 40, 45, 50, 55, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 74, 74, 74, 74, 74, 74, 74, 74, 74, 74,
+    30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 78, 80, 82, 84, 85, 85, 85, 85, 85, 85,
+    35, 40, 45, 50, 55, 60, 65, 70, 75, 78, 80, 82, 83, 84, 85, 86, 87, 88, 89, 90,
+};
+
 namespace {
 
-// By skill level (rows) and promotions won (columns); 99 is a threshold no rating reaches.
-constexpr int32_t RATING_THRESHOLDS[5][20] = {
-    {15, 20, 25, 30, 35, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99},
-    {15, 20, 25, 30, 35, 40, 45, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99},
-    {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65},
-    {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 78, 80, 81, 82, 82, 82, 82, 82},
-    {25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 76, 78, 80, 81, 82, 83, 84, 85, 86},
-};
-constexpr int32_t AVERAGE_THRESHOLDS[5][20] = {
-    {25, 30, 35, 40, 45, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99},
-    {25, 30, 35, 40, 45, 50, 55, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99},
-    {30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 74, 74, 74, 74, 74, 74, 74, 74, 74, 74},
-    {30, 35, 40, 45, 50, 55, 60, 65, 70, 74, 78, 80, 82, 84, 85, 85, 85, 85, 85, 85},
-    {35, 40, 45, 50, 55, 60, 65, 70, 75, 78, 80, 82, 83, 84, 85, 86, 87, 88, 89, 90},
-};
 // Ranks each promotion gains; every row adds up to 10.
 constexpr int32_t RANK_STEPS[5][20] = {
     {2, 2, 2, 2, 2},
@@ -91,9 +92,9 @@ int32_t size_capped(int64_t d, int32_t k, int32_t& capped) {
 
 bool meets_thresholds() {
   const int32_t skill = skill_row(), won = promotion_row(promotions);
-  const int32_t need = RATING_THRESHOLDS[skill][won];
+  const int32_t need = promotion_rating_thresholds[skill * 20 + won];
   return prosperity_rating >= need && empire_rating >= need && culture_rating >= need && peace_rating >= need &&
-         rating_average >= AVERAGE_THRESHOLDS[skill][won];
+         rating_average >= promotion_average_thresholds[skill * 20 + won];
 }
 
 void end_promotion_screen(int32_t answer) {

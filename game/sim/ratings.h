@@ -31,6 +31,11 @@ extern int32_t promotion_override;          // 1: the next review promotes whate
 extern int32_t staffing_shortfalls;         // public jobs below full staffing at the last census
 extern int32_t advice_index;                // the advisor's last statement (not saved)
 
+// The promotion thresholds of each rating and of their average, by skill level x 20 + promotions.
+constexpr int32_t PROMOTION_THRESHOLDS = 5 * 20;
+extern const int32_t promotion_rating_thresholds[PROMOTION_THRESHOLDS];
+extern const int32_t promotion_average_thresholds[PROMOTION_THRESHOLDS];
+
 // Culture, prosperity and empire on their own: update_ratings, and take_census on demand.
 void compute_culture_rating();
 void compute_prosperity_rating();

@@ -10,6 +10,8 @@
 #include "game/sim/auto_tiling.h"
 #include "game/sim/battle_tables.h"
 #include "game/sim/building_placement.h"
+#include "game/screens/advisor_pages.h"
+#include "game/screens/forum.h"
 #include "game/screens/message_ring.h"
 #include "game/screens/tutorial.h"
 #include "game/sim/census.h"
@@ -66,4 +68,6 @@ void reset_sim_state() {
   reset_auto_tiling();
   reset_city_generator();
   reset_tutorial_state();
+  reset_forum_pages();
+  reset_advisor_pages();
 }

@@ -22,6 +22,7 @@
 #include "game/sound/music_control.h"
 #include "game/sound/sound_control.h"
 #include "game/ui/dialogs.h"
+#include "game/ui/file_dialogs.h"
 #include "game/ui/line_editor.h"
 #include "game/ui/map_input.h"
 #include "game/ui/modal_frames.h"

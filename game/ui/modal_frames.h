@@ -68,9 +68,23 @@ struct MemberFrame {
 // A screen's issue adds its id here and its row in modal_frames.cpp, in the same order.
 enum MemberFrameId : uint8_t {
   MEMBER_PLAIN,  // nothing drawn, nothing handled: run_plain_frame
+  // The forum and the advisors' pages, each left by a right click (the forum with modal_done 1,
+  // the pages back to the forum from their own page).
+  MEMBER_FORUM,       // run_forum_frame: the twelve forum buttons
+  MEMBER_TREASURER,   // run_treasurer_frame (page 1)
+  MEMBER_PERSONAL,    // run_personal_frame (page 2)
+  MEMBER_DONATION,    // run_donation_frame: the donation dialog over page 2
+  MEMBER_SCRIBE,      // run_scribe_frame (page 3)
+  MEMBER_ROME,        // run_rome_frame (page 4)
+  MEMBER_CENTURION,   // run_centurion_frame (page 6)
+  MEMBER_MERCHANT,    // run_merchant_frame (page 7)
+  MEMBER_PLEBS,       // run_plebs_frame (page 8)
+  MEMBER_ORACLE,      // run_oracle_frame (page 10)
+  MEMBER_FORUM_WAIT,  // run_forum_wait_frame: a bare page (5, and the city-only notice)
   MEMBER_PROMOTION,  // run_promotion_frame: the three answers, until one of them is taken
   MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
+  MEMBER_QUERY,  // the tile-information dialog: run_query_frame
   MEMBER_QUIT,              // run_quit_frame: Exit, Save and Exit, Cancel
   MEMBER_START_MENU,        // run_start_menu_frame: the start menu's four buttons
   MEMBER_GAME_OPTIONS,      // run_game_options_frame: skill, campaign, name, start and cancel
@@ -85,6 +99,19 @@ const MemberFrame& member_frame(MemberFrameId id);  // the table's row
 // One pass of a member frame; the caller's loop repeats it until its result is set.
 void run_member_frame(const MemberFrame& row);
 void run_member_frame(MemberFrameId id);
+
+// ---- The forum's frames: one pass each, the forum loop repeats them ----
+void run_forum_frame();
+void run_treasurer_frame();
+void run_personal_frame();
+void run_donation_frame();
+void run_scribe_frame();
+void run_rome_frame();
+void run_centurion_frame();  // in a city-only game the bare page of the city-only notice
+void run_merchant_frame();
+void run_plebs_frame();
+void run_oracle_frame();
+void run_forum_wait_frame();
 
 // One pass of the amount dialog whose amount is at text row row (4 the gift, 16 the appeal):
 // gift_buttons at (352, 16 x row - 8), the amount redrawn while advisor_values_dirty.

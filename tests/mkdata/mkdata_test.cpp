@@ -401,7 +401,7 @@ TEST_F(MkdataTest, PalettesAndFullScreenPictures) {
     EXPECT_EQ(p[0] + p[1] + p[2], 0) << name;
     EXPECT_GT(p[32 * 3], p[63 * 3]) << name << ": the grey ramp runs from light 32 to dark 63";
   }
-  for (const char* base : {"backgrnd", "logo1", "logo2", "empire", "forum", "rat_back", "rat_fron"}) {
+  for (const char* base : {"backgrnd", "logo1", "logo2", "empire", "forum", "rat_fron"}) {
     std::string name = std::string(base) + ".pl8";
     Bytes sheet = read_file(data_ / name);
     ASSERT_EQ(sheet.size(), 24u + 640 * 480) << name;
@@ -464,6 +464,32 @@ int exit_side(int x, int y) {
   if (y > 58 && x < 59) return 2;
   if (x >= 59) return 1;
   return -1;
+}
+
+TEST_F(MkdataTest, TheForumsSpritesHotMapAndRatingsSheet) {
+  expect_size(data_, "forumbit.pl8", 60000);
+  check_sheet(data_, "forumbit.pl8", 66, Layout::PLAIN, 34, 60);
+  expect_distinct_pictures(data_, "forumbit.pl8", 66);
+  // The ratings sheet fits the 50000 bytes the page reads: the column, then its two heads.
+  expect_size(data_, "rat_back.pl8", 50000);
+  check_sheet(data_, "rat_back.pl8", 3, Layout::PLAIN);
+  std::vector<Record> columns;
+  ASSERT_TRUE(read_records(read_file(data_ / "rat_back.pl8"), 3, columns));
+  EXPECT_EQ(columns[0].height, 340u) << "reaches from row 12 down to the advice band at 352";
+  EXPECT_EQ(columns[1].width, columns[0].width);
+  EXPECT_EQ(columns[2].height, columns[1].height);
+  expect_size(data_, "rat_back.256", 768);
+  // The hot map names an advisor's page only in the band the forum tests, rows 176..399.
+  Bytes hot = read_file(data_ / "forum_x.gd8");
+  ASSERT_EQ(hot.size(), 4000u);
+  std::set<int> pages;
+  for (size_t cell = 0; cell < hot.size(); ++cell) {
+    if (hot[cell] == 0) continue;
+    pages.insert(hot[cell]);
+    EXPECT_GE(cell / 80, 22u) << "above row 176";
+  }
+  EXPECT_EQ(pages, (std::set<int>{1, 2, 3, 4, 6, 7, 8, 10, 11}));
+  EXPECT_EQ(hot[(200 / 8) * 80 + 20 / 8], 1) << "the treasurer stands at the left";
 }
 
 TEST_F(MkdataTest, RegionsHoldACityWaterSitesAndExits) {

@@ -30,7 +30,9 @@
 #include "game/sound/music_moods.h"
 #include "game/view/overlays.h"
 #include "game/view/view_core.h"
+#include "host/asset_view.h"
 #include "tests/month/month_fixture.h"
+#include "tests/support/host_harness.h"
 #include "tests/support/posted_messages.h"
 
 namespace {
@@ -207,6 +209,11 @@ TEST_F(MonthlyPlan, BandStepsSetTheirFirstRow) {
 }
 
 TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
+  TempDir user;  // the history file goes here
+  ASSERT_TRUE(host_set_user_dir(user.path().c_str()));
+  user.write("history.dat", std::string(4000, '\0'));
+  history_next_slot = 199;
+  history_record_count = 7;
   year = -50;
   month = 11;
   treasury = -3000;
@@ -250,9 +257,20 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   EXPECT_EQ(deficit_countdown, 24);  // checked once, at the year end, not also at month 12
   // The Emperor's review raises the tribute before the debt is checked.
   EXPECT_EQ(take_posted_kinds(), (std::vector<int32_t>{121, 0x62}));
+  // The year's record went into the last slot of the ring, which wraps to the first.
+  const std::string history = read_file(user.file("history.dat"));
+  ASSERT_EQ(history.size(), 4000u);
+  HistoryRecord written;
+  std::memcpy(&written, history.data() + 199 * 20, sizeof written);
+  EXPECT_EQ(written.year, -49);
+  EXPECT_EQ(written.population, 54);
+  EXPECT_EQ(written.treasury, funds);
+  EXPECT_EQ(written.industry_tax, 7);
+  EXPECT_EQ(history_next_slot, 0);
+  EXPECT_EQ(history_record_count, 8);
   const std::vector<std::string> names = logged_names();
-  const std::vector<std::string> tail(names.end() - 2, names.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"append_history", "run_year_end_review"}));
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.back(), "run_year_end_review");
 }
 
 TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {

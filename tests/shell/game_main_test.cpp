@@ -40,13 +40,17 @@ constexpr GoldenRect START_MENU_AREA{80, 80, 480, 320};  // the start menu's box
 
 TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
   hide("misc.pl8");
-  const GameRun run = run_game(game_main);
+  const std::string players(64, '\x07');  // whatever the player's file holds
+  const GameRun run = run_game([&players] {
+    ShellTest::host().user().write("pellax2.inf", players);
+    game_main();
+  });
   EXPECT_EQ(run.result, FAILURE);
   EXPECT_EQ(run.exit_code, 1);  // the exit's code 0 counts as a failure
   EXPECT_EQ(run.out, "File not found - code9.\n");
   EXPECT_EQ(run.presents, 0);
   EXPECT_TRUE(run.hashes.empty());
-  EXPECT_EQ(count_logged_calls("save_settings"), 0);  // the settings were never read: keep the file
+  EXPECT_EQ(run.user_files.at("pellax2.inf"), players);  // the settings were never read: keep the file
 }
 
 TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
@@ -104,7 +108,15 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
   EXPECT_EQ(tax_rate, 5);
   EXPECT_EQ(game_mode, 0);
   // A window close unwinds the game: the settings are saved and the sheets freed on the way.
-  EXPECT_EQ(count_logged_calls("save_settings"), 1);
+  // No settings file was there, so the defaults went out; the new province's history is empty.
+  ASSERT_EQ(first.user_files.count("pellax2.inf"), 1u);
+  SettingsBlock saved;
+  ASSERT_EQ(first.user_files.at("pellax2.inf").size(), sizeof saved);
+  std::memcpy(&saved, first.user_files.at("pellax2.inf").data(), sizeof saved);
+  EXPECT_EQ(saved.settings_version, 2005);
+  EXPECT_EQ(int32_t(saved.game_speed), 100);
+  EXPECT_STREQ(saved.governor_name, "Tarvinus                ");
+  EXPECT_EQ(first.user_files.at("history.dat"), std::string(4000, '\0'));
   EXPECT_EQ(figure_sheet.data, nullptr);
   // The last frame shown is the city, greyed behind the page: most of the map area is drawn.
   ASSERT_EQ(first.frame.size(), static_cast<size_t>(FRAME_BUFFER_BYTES));

@@ -154,6 +154,10 @@ GameRun ShellTest::run_game(std::function<void()> body, int64_t quit_after_prese
   if (HasFailure()) std::fputs(run.out.c_str(), stdout);
   run.presents = present_count;
   harness.read_frame(&run.frame, &run.palette);
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(harness.user().path(), ec)) {
+    if (e.is_regular_file(ec)) run.user_files[e.path().filename().string()] = read_file(e.path().string());
+  }
   harness.clock().on_wait = deliver;
   engine_set_game_routine(nullptr);
   routine = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct GameRun {
   int64_t presents = 0;                   // frames presented (published, then paced)
   std::vector<uint64_t> hashes;           // FNV-1a of frame and palette at each present
   std::vector<uint8_t> frame, palette;    // what the host showed last
+  std::map<std::string, std::string> user_files;  // the user folder's files (by name) at the end
 };
 
 // Every test starts from reset_game_state and its own copy of the mkdata folder (links to the

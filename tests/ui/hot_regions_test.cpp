@@ -322,8 +322,8 @@ TEST_F(HotRegionTest, StripFrom604ShowsTheOverviewWhileAButtonIsHeld) {
   const GameRun run = run_game([&waits_held] {
     start_graphics();
     enter_city();
+    overlay_report = REPORT_LAND_VALUE;
     const int32_t walkers = figure_sheet.size;
-    reset_call_log();
     pointer_after(1, 620, 40, LEFT);
     do {
       run_plain_frame();
@@ -334,15 +334,23 @@ TEST_F(HotRegionTest, StripFrom604ShowsTheOverviewWhileAButtonIsHeld) {
     VirtualClock& clock = harness().clock();
     auto scheduler = clock.on_wait;
     int32_t waits = 0;
+    bool legend_held = false;
     clock.on_wait = [&](uint64_t deadline) {
       scheduler(deadline);
-      if (++waits == 30) harness().set_pointer(620, 40, 0);
+      if (++waits == 30) {
+        // The chosen report's legend stands over the minimap while the button is down.
+        legend_held = frame_matches_golden("report_legend_land_value", GoldenRect{480, 48, 160, 160});
+        harness().set_pointer(620, 40, 0);
+      }
     };
     init_refresh_grid();
     EXPECT_EQ(city_minimap_click(), 0);
     clock.on_wait = scheduler;
     waits_held = waits;
-    EXPECT_EQ(count_logged_calls("show_map_report"), 1);
+    EXPECT_TRUE(legend_held);
+    int32_t legend_edge = 0;  // the legend's outer frame, gone with the minimap drawn back
+    for (int32_t y = 49; y < 207; ++y) legend_edge += frame_buffer[y * 640 + 481] == 16;
+    EXPECT_LT(legend_edge, 158);
     EXPECT_EQ(figure_sheet.size, walkers);  // the walkers back in their slot
     EXPECT_GE(refresh_grid[3 * REFRESH_COLUMNS + 30], 1);  // the minimap's cells
     EXPECT_GE(refresh_grid[13 * REFRESH_COLUMNS + 39], 1);

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "game/battle/battle_records.h"
-#include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
+#include "game/history_file.h"
 #include "game/gfx/font.h"
 #include "game/gfx/graphics.h"
 #include "game/gfx/input_poll.h"
@@ -30,6 +30,7 @@
 #include "game/settings_files.h"
 #include "game/sim/map_undo.h"
 #include "game/sound/music_control.h"
+#include "game/ui/file_dialogs.h"
 #include "game/ui/map_input.h"
 #include "game/ui/modal_frames.h"
 #include "game/view/view_core.h"
@@ -78,6 +79,20 @@ bool info_box_shown() { return shows_sprite(system_sheet, 0, 80, 160) && shows_t
 bool exit_dialog_shown() { return shows_sprite(system_sheet, 19, 312, 176) && shows_text_key(0x4d, 9, 144, 184, main_font); }
 bool option_panel_shown() { return shows_sprite(system_sheet, 33, 304, 144); }
 bool yes_no_shown() { return shows_sprite(system_sheet, 29, 192, 208); }
+// The file dialog of title group 40 (load) or 41 (save), with its Cancel button at (336, 144).
+bool file_dialog_shown(int32_t group) {
+  return shows_text_key(group, 0, 48, 96, big_font) && shows_sprite(system_sheet, 31, 336, 144);
+}
+constexpr int32_t LOAD_GROUP = 40, SAVE_GROUP = 41;
+constexpr ScreenPoint FILE_CANCEL{348, 156};
+// Once the file dialog of group shows, its Cancel; seen is set then.
+void cancel_file_dialog(int32_t group, bool* seen, std::function<void()> then = {}) {
+  click_when_shown(harness(), [group] { return file_dialog_shown(group); }, FILE_CANCEL,
+                   [seen, then = std::move(then)] {
+                     *seen = true;
+                     if (then) then();
+                   });
+}
 
 // ---- Start menu ----
 
@@ -119,6 +134,8 @@ TEST_F(MenuCommandsTest, NewGameThenStartThisGameTakesTheChosenOptions) {
 
 TEST_F(MenuCommandsTest, CancelReturnsToTheStartMenuWhereLoadAndExitAreOfferedAgain) {
   int32_t menus_shown = 0;
+  static bool load_cancelled;
+  load_cancelled = false;
   const GameRun run = run_game([&menus_shown] {
     open_screen();
     click_when_shown(harness(), start_menu_shown, NEW_GAME_BUTTON, [&menus_shown] {
@@ -127,21 +144,22 @@ TEST_F(MenuCommandsTest, CancelReturnsToTheStartMenuWhereLoadAndExitAreOfferedAg
         // The load cancelled keeps the menu; then the exit.
         click_when_shown(harness(), start_menu_shown, LOAD_GAME_BUTTON, [&menus_shown] {
           ++menus_shown;
-          click_when_shown(
-              harness(), [] { return count_logged_calls("run_load_dialog") == 1 && start_menu_shown(); },
-              EXIT_GAME_BUTTON);
+          cancel_file_dialog(LOAD_GROUP, &load_cancelled, [] {
+            click_when_shown(
+                harness(), [] { return start_menu_shown() && !file_dialog_shown(LOAD_GROUP); }, EXIT_GAME_BUTTON);
+          });
         });
       });
     });
     run_start_menu();
     EXPECT_EQ(game_quit, 1);
     EXPECT_EQ(modal_done, 1);
-    EXPECT_EQ(count_logged_calls("run_load_dialog"), 1);
     EXPECT_EQ(load_succeeded, 0);
     EXPECT_EQ(game_loaded, 0);
   });
   EXPECT_EQ(run.result, NORMAL_END);
   EXPECT_EQ(menus_shown, 2);
+  EXPECT_TRUE(load_cancelled);
 }
 
 TEST_F(MenuCommandsTest, SkillLevelStaysWithinNoviceAndImpossible) {
@@ -278,16 +296,17 @@ TEST_F(MenuCommandsTest, QuitEndsTheGameOnlyOnExitOrASavedGame) {
     ScreenPoint click;  // {0, 0}: the N key instead
     uint8_t view;
     uint8_t quits;
-    int32_t saves;      // save dialogs run
+    bool saves;         // the save dialog opens (and is cancelled)
   } cases[] = {
-      {"Exit to DOS", {322, 186}, 0, 1, 0},
-      {"Exit in a battle", {322, 186}, 2, 1, 0},
-      {"Save and Exit, the save cancelled", {322, 226}, 0, 0, 1},
-      {"Cancel", {322, 266}, 0, 0, 0},
-      {"the N key", {0, 0}, 2, 0, 0},
+      {"Exit to DOS", {322, 186}, 0, 1, false},
+      {"Exit in a battle", {322, 186}, 2, 1, false},
+      {"Save and Exit, the save cancelled", {322, 226}, 0, 0, true},
+      {"Cancel", {322, 266}, 0, 0, false},
+      {"the N key", {0, 0}, 2, 0, false},
   };
   for (const auto& c : cases) {
-    reset_call_log();
+    static bool save_seen;
+    save_seen = false;
     game_quit = 0;  // as the case before may have left it: the graphics refuse to start after a quit
     const GameRun run = run_game([&c] {
       open_screen();
@@ -305,6 +324,7 @@ TEST_F(MenuCommandsTest, QuitEndsTheGameOnlyOnExitOrASavedGame) {
         } else {
           click_in(1, c.click);
         }
+        if (c.saves) cancel_file_dialog(SAVE_GROUP, &save_seen);
       });
       dialog_answer = 1;  // an answer left from before does not count
       ask_quit();
@@ -314,7 +334,7 @@ TEST_F(MenuCommandsTest, QuitEndsTheGameOnlyOnExitOrASavedGame) {
       EXPECT_EQ(view_full_redraw, 1) << c.name;
     });
     EXPECT_EQ(run.result, NORMAL_END) << c.name;
-    EXPECT_EQ(count_logged_calls("run_save_dialog"), c.saves) << c.name;
+    EXPECT_EQ(save_seen, c.saves) << c.name;
   }
 }
 
@@ -333,8 +353,8 @@ TEST_F(MenuCommandsTest, DuringTheTutorialMostItemsOnlyShowTheNotice) {
       {"Help > Hints and Tips", show_hints_help}, {"Help > History", show_history_help},
       {"the auto-save switch", toggle_year_end_autosave},
   };
+  // A file dialog opened would wait for an answer that never comes: the run would not end.
   for (const auto& i : items) {
-    reset_call_log();
     bool noticed = false;
     const GameRun run = run_game([&i, &noticed] {
       open_screen();
@@ -351,7 +371,6 @@ TEST_F(MenuCommandsTest, DuringTheTutorialMostItemsOnlyShowTheNotice) {
     });
     EXPECT_EQ(run.result, NORMAL_END) << i.name;
     EXPECT_TRUE(noticed) << i.name;
-    EXPECT_EQ(count_logged_calls("run_save_dialog") + count_logged_calls("run_load_dialog"), 0) << i.name;
   }
 }
 
@@ -571,13 +590,33 @@ TEST_F(MenuCommandsTest, NewGameAskedAndAnsweredYesBreaksTheLoopAndAbandonsABatt
   }
 }
 
-TEST_F(MenuCommandsTest, ACancelledLoadInABattleLetsTheBattleGoOn) {
-  reset_call_log();
-  view_kind = 2;
-  battle_state = BattleState::FIGHTING;
-  menu_load_game();
-  EXPECT_EQ(count_logged_calls("run_load_dialog"), 1);
-  EXPECT_EQ(battle_state, BattleState::FIGHTING);
+// Only a game loaded leaves the battle: after a cancel it goes on.
+TEST_F(MenuCommandsTest, ALoadInABattleAbandonsItAndACancelledOneLetsItGoOn) {
+  for (bool load : {true, false}) {
+    static bool dialog_seen;
+    dialog_seen = false;
+    const GameRun run = run_game([load] {
+      open_screen();
+      harness().user().write("history.dat", std::string(HISTORY_FILE_BYTES, 'h'));
+      ASSERT_TRUE(save_game_as("CITY.SAV"));
+      std::memcpy(save_file_name, "CITY.SAV", 9);
+      view_kind = 2;
+      battle_state = BattleState::FIGHTING;
+      if (load) {
+        when_shown(harness(), [] { return file_dialog_shown(LOAD_GROUP); }, [] {
+          dialog_seen = true;
+          harness().push_key(HOST_KEY_ENTER);
+        });
+      } else {
+        cancel_file_dialog(LOAD_GROUP, &dialog_seen);
+      }
+      menu_load_game();
+      EXPECT_EQ(load_succeeded, load ? 1 : 0);
+      EXPECT_EQ(battle_state, load ? BattleState::ABANDONED : BattleState::FIGHTING) << load;
+    });
+    EXPECT_EQ(run.result, NORMAL_END) << load;
+    EXPECT_TRUE(dialog_seen) << load;
+  }
 }
 
 }  // namespace
