@@ -11,6 +11,8 @@
 #include "game/data_loader.h"
 #include "game/game_main.h"
 #include "game/game_state.h"
+#include "game/gfx/font.h"
+#include "game/history_file.h"
 #include "game/services.h"
 #include "game/screens/tutorial.h"
 #include "game/settings_files.h"
@@ -20,6 +22,7 @@
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
 #include "game/screens/message_ring.h"
+#include "game/ui/file_dialogs.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "game/gfx/graphics.h"
@@ -249,35 +252,47 @@ TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
   EXPECT_TRUE(menu_shown);
 }
 
-// The start menu's tutorial leaves its city to be played on: no new career replaces it.
-TEST_F(GameMainTest, ANewCareerIsSetUpUnlessTheTutorialCityTookOver) {
-  for (bool tutorial : {false, true}) {
-    const GameRun run = run_game([tutorial] {
+// A game loaded from the start menu, or the tutorial's city, is played on: no new career
+// replaces it.
+TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
+  enum Choice { NEW_GAME, LOAD, TUTORIAL };
+  for (Choice choice : {NEW_GAME, LOAD, TUTORIAL}) {
+    const GameRun run = run_game([choice] {
       start_graphics();
       year = -123;
       treasury = 777;
       tutorial_started = 1;  // the start menu forgets an earlier tutorial
       HostHarness& host = ShellTest::host();
-      if (tutorial) {
+      if (choice == TUTORIAL) {
         // The tutorial from the menu, closed from its first page, and its city kept.
         click_when_shown(host, start_menu_shown, TUTORIAL_BUTTON, [&host] {
           click_when_shown(
               host, [] { return tutorial_mode != 0 && shows_sprite(system_sheet, 51, 592, 432); }, {600, 440},
               [&host] { click_when_shown(host, [] { return shows_sprite(system_sheet, 29, 192, 208); }, {200, 216}); });
         });
+      } else if (choice == LOAD) {
+        // The game saved a moment ago, its name offered by the load dialog and taken by Enter.
+        host.user().write("history.dat", std::string(HISTORY_FILE_BYTES, 'h'));
+        ASSERT_TRUE(save_game_as("CITY.SAV"));
+        std::memcpy(save_file_name, "CITY.SAV", 9);
+        click_when_shown(host, start_menu_shown, LOAD_GAME_BUTTON, [&host] {
+          when_shown(host, [] { return shows_text_key(40, 0, 48, 96, big_font); },
+                     [&host] { host.push_key(HOST_KEY_ENTER); });
+        });
       } else {
         start_a_new_game(host);
       }
       start_new_career();
     });
-    EXPECT_EQ(run.result, NORMAL_END);
-    EXPECT_EQ(tutorial_started, tutorial ? 1 : 0);
-    EXPECT_EQ(tutorial_mode, 0);
-    // The tutorial city's year, or a new career's; either way not the year before.
-    EXPECT_EQ(year, tutorial ? -200 : -300) << tutorial;
+    EXPECT_EQ(run.result, NORMAL_END) << choice;
+    EXPECT_EQ(tutorial_started, choice == TUTORIAL ? 1 : 0) << choice;
+    EXPECT_EQ(game_loaded, choice == LOAD ? 1 : 0) << choice;
+    EXPECT_EQ(tutorial_mode, 0) << choice;
+    // The tutorial city's year, the loaded game's, or a new career's.
+    EXPECT_EQ(year, choice == TUTORIAL ? -200 : choice == LOAD ? -123 : -300) << choice;
     // A new career starts from 20,000, less the first month end's salary (3) and welfare (7).
-    if (!tutorial) {
-      EXPECT_EQ(treasury, 20000 - 3 - 7);
+    if (choice != TUTORIAL) {
+      EXPECT_EQ(treasury, choice == LOAD ? 777 : 20000 - 3 - 7) << choice;
     }
   }
 }
