@@ -27,6 +27,7 @@
 #include "game/screens/help_viewer.h"
 #include "game/screens/shell_pages.h"
 #include "game/screens/tutorial.h"
+#include "game/services.h"
 #include "game/settings_files.h"
 #include "game/sim/map_undo.h"
 #include "game/sound/music_control.h"
@@ -291,18 +292,20 @@ TEST_F(MenuCommandsTest, ANameWithNoNulIsEditedAsItsFirst24Characters) {
 // ---- Quit dialog ----
 
 TEST_F(MenuCommandsTest, QuitEndsTheGameOnlyOnExitOrASavedGame) {
+  enum Save { NO_SAVE, SAVE_CANCELLED, SAVED };  // what the save dialog is given, when it opens
   const struct {
     const char* name;
     ScreenPoint click;  // {0, 0}: the N key instead
     uint8_t view;
     uint8_t quits;
-    bool saves;         // the save dialog opens (and is cancelled)
+    Save save;
   } cases[] = {
-      {"Exit to DOS", {322, 186}, 0, 1, false},
-      {"Exit in a battle", {322, 186}, 2, 1, false},
-      {"Save and Exit, the save cancelled", {322, 226}, 0, 0, true},
-      {"Cancel", {322, 266}, 0, 0, false},
-      {"the N key", {0, 0}, 2, 0, false},
+      {"Exit to DOS", {322, 186}, 0, 1, NO_SAVE},
+      {"Exit in a battle", {322, 186}, 2, 1, NO_SAVE},
+      {"Save and Exit, the save cancelled", {322, 226}, 0, 0, SAVE_CANCELLED},
+      {"Save and Exit, the game saved", {322, 226}, 2, 1, SAVED},
+      {"Cancel", {322, 266}, 0, 0, NO_SAVE},
+      {"the N key", {0, 0}, 2, 0, NO_SAVE},
   };
   for (const auto& c : cases) {
     static bool save_seen;
@@ -310,6 +313,8 @@ TEST_F(MenuCommandsTest, QuitEndsTheGameOnlyOnExitOrASavedGame) {
     game_quit = 0;  // as the case before may have left it: the graphics refuse to start after a quit
     const GameRun run = run_game([&c] {
       open_screen();
+      harness().user().write("history.dat", std::string(HISTORY_FILE_BYTES, 'h'));
+      std::memcpy(save_file_name, "QUIT.SAV", 9);
       view_kind = c.view;
       battle_state = BattleState::FIGHTING;
       ui_mode = 3;
@@ -324,7 +329,13 @@ TEST_F(MenuCommandsTest, QuitEndsTheGameOnlyOnExitOrASavedGame) {
         } else {
           click_in(1, c.click);
         }
-        if (c.saves) cancel_file_dialog(SAVE_GROUP, &save_seen);
+        if (c.save == SAVE_CANCELLED) cancel_file_dialog(SAVE_GROUP, &save_seen);
+        if (c.save == SAVED) {
+          when_shown(harness(), [] { return file_dialog_shown(SAVE_GROUP); }, [] {
+            save_seen = true;
+            harness().push_key(HOST_KEY_ENTER);
+          });
+        }
       });
       dialog_answer = 1;  // an answer left from before does not count
       ask_quit();
@@ -332,9 +343,10 @@ TEST_F(MenuCommandsTest, QuitEndsTheGameOnlyOnExitOrASavedGame) {
       EXPECT_EQ(battle_state, c.quits && c.view == 2 ? BattleState::ABANDONED : BattleState::FIGHTING) << c.name;
       EXPECT_EQ(ui_mode, 0) << c.name;
       EXPECT_EQ(view_full_redraw, 1) << c.name;
+      EXPECT_EQ(svc_user_file_exists("QUIT.SAV"), c.save == SAVED) << c.name;
     });
     EXPECT_EQ(run.result, NORMAL_END) << c.name;
-    EXPECT_EQ(save_seen, c.saves) << c.name;
+    EXPECT_EQ(save_seen, c.save != NO_SAVE) << c.name;
   }
 }
 
