@@ -330,7 +330,7 @@ TEST_F(ShellPagesTest, SoundPanelShowsSwitchesVolumeAndChannels) {
 // 25 saved games, SAVE00.SAV .. SAVE24.SAV.
 void list_saves(int32_t count) {
   file_list_count = count;
-  for (int32_t i = 0; i < count; ++i) std::snprintf(file_list[i], FILE_LIST_SLOT, "SAVE%02d.SAV", i);
+  for (int32_t i = 0; i < count; ++i) std::snprintf(file_list[i], FILE_LIST_SLOT, "SAVE%02d.SAV", i % 100);
 }
 
 // The frame shows exactly entry at the list position (column, row), hovered or not: the same
