@@ -19,6 +19,12 @@ void ask_quit();
 // The new-game options' Cancel: the start menu is shown again.
 constexpr int32_t GAME_OPTIONS_CANCELLED = 1066;
 
+// ---- Fast time and the census panel's flag (the keys read both) ----
+extern uint8_t census_open;  // 1 while the census panel is shown, so its key closes it
+void start_fast_forward();   // fast_forward = 1 outside the battle view: four steps a frame
+void stop_fast_forward();    // back to one step when due
+void reset_menu_flags();     // called by reset_modal_state
+
 // ---- The menu bar of the map views: File, Options, Speed and Help, titles from x 10 at y 6 ----
 // The map input runs it; the view screens draw its titles.
 constexpr int32_t MENU_BAR_TITLES = 4;
@@ -92,8 +98,5 @@ void run_year_end_options_frame();
 // One pass of the governor's name entry, until inner_modal_done (Enter, Escape or a right
 // click; what was typed is kept).
 void run_text_entry_frame();
-
-// ---- The census panel (the C key closes it while it is open) ----
-extern uint8_t census_open;
 
 void reset_menu_commands();  // called by reset_modal_state: the lists' buttons released

@@ -23,6 +23,7 @@
 #include "game/sim/finance.h"
 #include "game/sim/table_rows.h"
 #include "game/ui/build_tools.h"
+#include "game/ui/construction.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/file_dialogs.h"
 #include "game/ui/forum_commands.h"
@@ -308,7 +309,9 @@ void reset_modal_state() {
   reset_file_dialogs();
   reset_hot_regions();
   reset_build_tools();
+  reset_construction();
   reset_forum_commands();
+  reset_menu_flags();
   reset_query_dialog();
   reset_menu_commands();
 }
