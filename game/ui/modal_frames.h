@@ -85,6 +85,7 @@ enum MemberFrameId : uint8_t {
   MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
   MEMBER_QUERY,  // the tile-information dialog: run_query_frame
+  MEMBER_PREBATTLE,  // run_prebattle_frame: Yes or No to "Will you take charge?"
   MEMBER_QUIT,              // run_quit_frame: Exit, Save and Exit, Cancel
   MEMBER_START_MENU,        // run_start_menu_frame: the start menu's four buttons
   MEMBER_GAME_OPTIONS,      // run_game_options_frame: skill, campaign, name, start and cancel

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/invasions.h"
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
@@ -81,6 +82,8 @@ TEST_F(MonthlyPlan, TheMonthEndRunsInsideTheCallOfStep214) {
   EXPECT_EQ(personal_savings, 5);
   EXPECT_EQ(running_costs_to_date, 12);
   EXPECT_EQ(deficit_countdown, 0);
+  // The invasions counted the month; in the first year no gate opens.
+  for (int32_t kind = 0; kind < InvasionKind::COUNT; ++kind) EXPECT_EQ(invasion_counters[kind], 1) << kind;
 }
 
 TEST_F(MonthlyPlan, TheDebtIsCheckedAfterTheMonthsPayments) {
@@ -101,6 +104,7 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   ProvinceCell& warehouse = province_cell(3, 4);
   warehouse.code = ProvinceCode::WAREHOUSE;
   warehouse.army = 5 << 4 | 2;
+  exit_trade_timer_north = 5;  // a land exit's timer, lowered by the exit trade at step 203
   run_steps(100);
   city_cell(30, 30) = house_cell(5);  // 12 people, placed after the houses evolved
   run_steps(102);
@@ -109,9 +113,9 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   run_steps(1);
   EXPECT_EQ(population, 12);  // the census publishes at step 202
   EXPECT_EQ(population_tax_months, 1);
-  EXPECT_EQ(count_logged_calls("tick_exit_trade"), 0);
+  EXPECT_EQ(exit_trade_timer_north, 5);
   run_steps(1);
-  EXPECT_EQ(count_logged_calls("tick_exit_trade"), 1);
+  EXPECT_EQ(exit_trade_timer_north, 4);
   run_steps(5);
   EXPECT_EQ(load_i32(commodities[5].warehouse_cells), 0);
   run_steps(1);

@@ -295,6 +295,41 @@ void fighting() {
 }
 void far_zoom() { battle_zoom_out(); }
 
+// The first formation of a side on the field, and the figures selected.
+int32_t first_formation(uint8_t side) {
+  for (int32_t f = 1; f < FORMATION_SLOTS; ++f) {
+    const uint8_t* r = formation_bytes(f);
+    if (r[FormationField::IN_USE] != 0 && r[FormationField::SIDE] == side) return f;
+  }
+  return 0;
+}
+uint8_t formation_shape(uint8_t side) { return formation_bytes(first_formation(side))[FormationField::SHAPE]; }
+// Selects the side's first formation as a click would; selection_is_player follows the side.
+void select_first(uint8_t side) {
+  const int32_t f = first_formation(side);
+  for (int32_t slot = 1; slot < SOLDIER_SLOTS; ++slot) {
+    uint8_t* s = soldier_bytes(slot);
+    if (s[SoldierField::IN_USE] != 0 && s[SoldierField::FORMATION] == f) s[SoldierField::SELECTED] = 1;
+  }
+  selection_is_player = side;
+}
+int32_t selected_figures() {
+  int32_t n = 0;
+  for (int32_t slot = 1; slot < SOLDIER_SLOTS; ++slot) {
+    const uint8_t* s = soldier_bytes(slot);
+    n += s[SoldierField::IN_USE] != 0 && s[SoldierField::SELECTED] != 0;
+  }
+  return n;
+}
+int32_t player_figures() {
+  int32_t n = 0;
+  for (int32_t slot = 1; slot < SOLDIER_SLOTS; ++slot) {
+    const uint8_t* s = soldier_bytes(slot);
+    n += s[SoldierField::IN_USE] != 0 && s[SoldierField::SIDE] == 1;
+  }
+  return n;
+}
+
 std::vector<PanelCase> battle_cases() {
   return {
       {"rotate left, paused", 2, 4, [] { settings.game_paused = 1; }, {}, [] {
@@ -332,48 +367,61 @@ std::vector<PanelCase> battle_cases() {
          EXPECT_EQ(battle_quick_mode, 1);
          EXPECT_EQ(quick_mode_draw_counter, 0);
        }},
-      {"move target", 2, 10, [] { selection_is_player = 1; }, {}, [] { EXPECT_EQ(ui_mode, 1); }},
-      {"move target, the enemy selected", 2, 10, [] { selection_is_player = 0; }, {}, [] {
+      {"move target", 2, 10, [] { select_first(1); }, {}, [] { EXPECT_EQ(ui_mode, 1); }},
+      {"move target, the enemy selected", 2, 10, [] { select_first(0); }, {}, [] {
          EXPECT_EQ(ui_mode, 0);
-         EXPECT_EQ(logged("clear_soldier_selection"), 1);
+         EXPECT_EQ(selected_figures(), 0);
        }},
       {"move target at the far zoom", 2, 10, [] {
          far_zoom();
-         selection_is_player = 1;
+         select_first(1);
        }, {}, [] { EXPECT_EQ(ui_mode, 0); }},
-      {"target area", 2, 11, [] { selection_is_player = 1; }, {}, [] { EXPECT_EQ(ui_mode, 2); }},
-      {"shape 0 while deploying", 2, 12, [] { selection_is_player = 1; }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 0), 1);
+      {"target area", 2, 11, [] { select_first(1); }, {}, [] { EXPECT_EQ(ui_mode, 2); }},
+      {"shape 0 while deploying", 2, 12, [] {
+         select_first(1);
+         formation_bytes(first_formation(1))[FormationField::SHAPE] = OrderShape::SQUARE;
+       }, {}, [] {
+         EXPECT_EQ(formation_shape(1), OrderShape::LINE);  // placed at once in its line
          EXPECT_EQ(ui_mode, 0);
        }},
       {"shape 1 while fighting", 2, 13, [] {
          fighting();
-         selection_is_player = 1;
+         select_first(1);
        }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 1), 1);
+         EXPECT_EQ(formation_shape(1), OrderShape::COLUMN);
          EXPECT_EQ(ui_mode, 1);
        }},
       {"shape 2, the enemy selected", 2, 14, [] {
          fighting();
-         selection_is_player = 0;
+         select_first(0);
        }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 2), 1);
-         EXPECT_EQ(logged("clear_soldier_selection"), 1);
+         EXPECT_EQ(formation_shape(0), OrderShape::LINE);  // enemies take no orders
+         EXPECT_EQ(selected_figures(), 0);
        }},
       {"shape 2 at the far zoom", 2, 14, [] {
          fighting();
          far_zoom();
-       }, {}, [] { EXPECT_EQ(logged("order_selected_formations"), 0); }},
-      {"charge", 2, 15, [] { ui_mode = 2; }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 3), 1);
+         select_first(1);
+       }, {}, [] { EXPECT_EQ(formation_shape(1), OrderShape::LINE); }},
+      {"charge", 2, 15, [] {
+         ui_mode = 2;
+         select_first(1);
+       }, {}, [] {
+         EXPECT_EQ(formation_shape(1), OrderShape::CHARGE);
          EXPECT_EQ(ui_mode, 0);
        }},
-      {"charge at the far zoom", 2, 15, far_zoom, {}, [] { EXPECT_EQ(logged("order_selected_formations"), 0); }},
+      {"charge at the far zoom", 2, 15, [] {
+         far_zoom();
+         select_first(1);
+       }, {}, [] { EXPECT_EQ(formation_shape(1), OrderShape::LINE); }},
       {"retreat, yes", 2, 16, fighting, ANSWER_YES, [] { EXPECT_EQ(battle_state, BattleState::RETREAT); }},
       {"surrender, no", 2, 17, fighting, ANSWER_NO, [] { EXPECT_EQ(battle_state, BattleState::FIGHTING); }},
       {"auto-resolve, yes", 2, 18, fighting, ANSWER_YES, [] { EXPECT_EQ(battle_state, BattleState::AUTO_RESOLVE); }},
-      {"select all", 2, 19, nothing, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 1); }},
-      {"select all at the far zoom", 2, 19, far_zoom, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 0); }},
+      {"select all", 2, 19, nothing, {}, [] {
+         EXPECT_GT(player_figures(), 0);
+         EXPECT_EQ(selected_figures(), player_figures());
+       }},
+      {"select all at the far zoom", 2, 19, far_zoom, {}, [] { EXPECT_EQ(selected_figures(), 0); }},
       {"help", 2, 20, [] { ui_mode = 1; }, RIGHT_CLICK, [] {
          EXPECT_EQ(help_home_topic, 51);  // the viewer ran on the battle's topic, closed by the click
          EXPECT_EQ(help_loop_done, 1);
