@@ -21,6 +21,7 @@
 #include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
+#include "game/screens/shell_pages.h"
 #include "game/screens/titles.h"
 #include "game/screens/tutorial.h"
 #include "game/sim/auto_tiling.h"

@@ -12,6 +12,7 @@
 #include "game/gfx/refresh_grid.h"
 #include "game/gfx/text_draw.h"
 #include "game/random.h"
+#include "game/screens/shell_pages.h"
 #include "game/services.h"
 #include "game/sim/ratings.h"
 #include "game/sound/music_control.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The start logos, the title background, the game-over and promotion sequences.
+// The start logos, the game-over and promotion sequences.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,8 @@
 #include "game/ui/controls.h"
 
 void show_start_logos();       // game_main, after the settings are read
-void show_title_background();  // game_main, behind the about box
 void show_game_over();         // the main loop, when the career is lost
 
-// The file dialog (title group 40 load, 41 save): the box, its outlines, the name field and the
-// list with nothing hovered. The load and save dialogs when they open, and after a message box.
-void show_file_dialog(int32_t title_group);
-// The name field with its caret and the list of saved games from file_list_top, the hovered
-// entry (-1 none) lit. Every frame of the file dialog.
-void draw_file_list(int32_t hovered);
 void show_promotion(int32_t rank);  // the promotion review: the sequence for the new rank 0..10
 void run_promotion_frame();         // one frame of the promotion dialog, until its answer sets modal_done
 

@@ -3,6 +3,7 @@
 // the drop-down menu bar, the close icon, and the panel click that opened a pop-up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 using ControlHandler = void (*)();  // every button, row and menu item runs one; inputs come in globals
@@ -86,6 +87,11 @@ void draw_buttons(int32_t x, int32_t y, DialogButton* list, int32_t count);
 // Advances the hold counters, runs the handlers due, then hit-tests while the left button is
 // held. Returns the 1-based button hit this call, 0 none.
 int32_t handle_buttons(int32_t x, int32_t y, DialogButton* list, int32_t count);
+// Every button of a list released, as at the start. The rooms' reset functions.
+template <size_t N>
+void release_buttons(DialogButton (&list)[N]) {
+  for (DialogButton& b : list) b.state = b.held = b.hold_frames = 0;
+}
 
 // ---- Close icon and small boxes: the closable panels and their loops ----
 void draw_close_icon(int32_t x, int32_t y);  // system_sheet record 51, remembered for the test

@@ -27,7 +27,6 @@ constexpr int32_t QUESTIONS = 10;      // text group of the yes/no questions
 constexpr int32_t INFO_TEXTS = 11;     // text group of the information boxes
 constexpr int32_t SLIDER_TEXTS = 12;   // text group of the slider titles; 0 its exit line
 constexpr int32_t CONTINUE_GROUP = 9;  // "Click to Continue" is 9/0
-constexpr const char* PROGRAM_TITLE = "Pellax II - Portable";
 
 struct BoxLayout {
   int16_t panel_dx, panel_dy, panel_cols, panel_rows;  // textured panel

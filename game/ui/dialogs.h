@@ -7,6 +7,8 @@
 
 #include "game/ui/controls.h"
 
+constexpr const char* PROGRAM_TITLE = "Pellax II - Portable";  // the information box and the about box
+
 // ---- Button lists of the boxes ----
 extern DialogButton yes_no_buttons[2];  // Yes (32, 48) and No (80, 48), 32-pixel icons
 extern DialogButton slider_buttons[2];  // '+' (32, 28) and '-' (64, 28), 24-pixel icons

@@ -16,6 +16,7 @@
 #include "game/gfx/panels.h"
 #include "game/gfx/refresh_grid.h"
 #include "game/gfx/text_draw.h"
+#include "game/screens/shell_pages.h"
 #include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/settings_files.h"

@@ -17,6 +17,7 @@
 #include "game/screens/help_viewer.h"
 #include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
+#include "game/screens/shell_pages.h"
 #include "game/screens/titles.h"
 #include "game/services.h"
 #include "game/sim/finance.h"
@@ -142,6 +143,20 @@ constexpr MemberFrame member_frames[] = {
      BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, select_query_person, 0},
     {MEMBER_PREBATTLE, {{yes_no_buttons, 256, 260, 2, nullptr}, {}}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr,
      EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_QUIT, {{quit_buttons, 0, 0, QUIT_BUTTON_COUNT, nullptr}, {}}, BUTTONS_AFTER_PRESENT, nullptr, nullptr,
+     nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_START_MENU, {{start_menu_buttons, 80, 80, START_MENU_BUTTON_COUNT, nullptr}, {}}, BUTTONS_AFTER_PRESENT,
+     nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_GAME_OPTIONS, {{game_options_buttons, 80, 80, GAME_OPTIONS_BUTTON_COUNT, nullptr}, {}},
+     BUTTONS_AFTER_PRESENT, nullptr, draw_skill_choice, draw_campaign_choice, EXIT_BY_BUTTONS, 0, nullptr, 0},
+    {MEMBER_MUSIC_OPTIONS, {{music_options_buttons, 80, 128, MUSIC_OPTIONS_BUTTON_COUNT, nullptr}, {}},
+     BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_RIGHT_CLICK, 0, nullptr, 0},
+    {MEMBER_SOUND_OPTIONS, {{sound_options_buttons, 80, 128, SOUND_OPTIONS_BUTTON_COUNT, nullptr}, {}},
+     BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_RIGHT_CLICK, 0, nullptr, 0},
+    {MEMBER_ANIMATION_OPTIONS, {{animation_options_buttons, 80, 128, ANIMATION_OPTIONS_BUTTON_COUNT, nullptr}, {}},
+     BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_RIGHT_CLICK, 0, nullptr, 0},
+    {MEMBER_YEAR_END_OPTIONS, {{year_end_options_buttons, 80, 128, YEAR_END_OPTIONS_BUTTON_COUNT, nullptr}, {}},
+     BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_RIGHT_CLICK, 0, nullptr, 0},
 };
 
 constexpr bool rows_in_id_order() {
@@ -300,4 +315,5 @@ void reset_modal_state() {
   reset_forum_commands();
   reset_menu_flags();
   reset_query_dialog();
+  reset_menu_commands();
 }

@@ -86,6 +86,13 @@ enum MemberFrameId : uint8_t {
   MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
   MEMBER_QUERY,  // the tile-information dialog: run_query_frame
   MEMBER_PREBATTLE,  // run_prebattle_frame: Yes or No to "Will you take charge?"
+  MEMBER_QUIT,              // run_quit_frame: Exit, Save and Exit, Cancel
+  MEMBER_START_MENU,        // run_start_menu_frame: the start menu's four buttons
+  MEMBER_GAME_OPTIONS,      // run_game_options_frame: skill, campaign, name, start and cancel
+  MEMBER_MUSIC_OPTIONS,     // the option panels' frames: a right click closes them
+  MEMBER_SOUND_OPTIONS,
+  MEMBER_ANIMATION_OPTIONS,
+  MEMBER_YEAR_END_OPTIONS,
   MEMBER_FRAME_COUNT
 };
 

@@ -18,6 +18,7 @@
 #include "game/gfx/palette.h"
 #include "game/gfx/sprite_sheet.h"
 #include "game/gfx/text_draw.h"
+#include "game/screens/shell_pages.h"
 #include "game/services.h"
 #include "game/settings_files.h"
 #include "game/sim/ratings.h"
@@ -86,24 +87,26 @@ Ink ink(uint8_t colour, int32_t x, int32_t y, int32_t width, int32_t height) {
   return box;
 }
 
-// Nothing drawn outside the panel of cols x rows cells at (x, y): the frame was black before.
-bool black_outside(int32_t x, int32_t y, int32_t cols, int32_t rows) {
+// Outside the panel of cols x rows cells at (x, y) the frame shows what was behind it: the
+// picture given, or black.
+bool unchanged_outside(int32_t x, int32_t y, int32_t cols, int32_t rows, const std::vector<uint8_t>& behind) {
   for (int32_t yy = 0; yy < 480; ++yy) {
     for (int32_t xx = 0; xx < 640; ++xx) {
       const bool inside = xx >= x && xx < x + 16 * cols && yy >= y && yy < y + 16 * rows;
-      if (!inside && frame_buffer[yy * 640 + xx] != 0) return false;
+      const uint8_t was = behind.empty() ? 0 : behind[static_cast<size_t>(yy * 640 + xx)];
+      if (!inside && frame_buffer[yy * 640 + xx] != was) return false;
     }
   }
   return true;
 }
 
 // A textured panel's four corner tiles.
-void expect_panel(int32_t x, int32_t y, int32_t cols, int32_t rows) {
+void expect_panel(int32_t x, int32_t y, int32_t cols, int32_t rows, const std::vector<uint8_t>& behind = {}) {
   EXPECT_TRUE(shows_sprite(panel_tiles_sheet, 0, x, y));
   EXPECT_TRUE(shows_sprite(panel_tiles_sheet, 1, x + 16 * (cols - 1), y));
   EXPECT_TRUE(shows_sprite(panel_tiles_sheet, 3, x, y + 16 * (rows - 1)));
   EXPECT_TRUE(shows_sprite(panel_tiles_sheet, 2, x + 16 * (cols - 1), y + 16 * (rows - 1)));
-  EXPECT_TRUE(black_outside(x, y, cols, rows));
+  EXPECT_TRUE(unchanged_outside(x, y, cols, rows, behind));
 }
 
 // Text drawn in colour 16 whose first line starts at (x, y): its ink begins within a few pixels.
@@ -255,7 +258,13 @@ TEST_F(TitlesTest, PromotionPlaysItsFilmThenShowsThePanelForTheRank) {
       settings.animations_enabled = 1;
       watch_films(harness(), films);
       show_promotion(c.rank);
-      expect_panel(128, 112, 20, 16);
+      // The panel stands over the title background: drawn again alone to compare.
+      const std::vector<uint8_t> shown(frame_buffer, frame_buffer + FRAME_BUFFER_BYTES);
+      show_title_background();
+      const std::vector<uint8_t> background(frame_buffer, frame_buffer + FRAME_BUFFER_BYTES);
+      std::copy(shown.begin(), shown.end(), frame_buffer);
+      ASSERT_NE(std::count(background.begin(), background.end(), 0), FRAME_BUFFER_BYTES);
+      expect_panel(128, 112, 20, 16, background);
       for (int32_t i = 0; i < PROMOTION_BUTTON_COUNT; ++i) {
         EXPECT_TRUE(shows_sprite(system_sheet, 33, ANSWERS_X, FIRST_ANSWER_Y + ANSWER_PITCH * i)) << i;
         expect_text_at(192, 262 + ANSWER_PITCH * i);

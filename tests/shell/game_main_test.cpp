@@ -14,6 +14,8 @@
 #include "game/data_loader.h"
 #include "game/game_main.h"
 #include "game/game_state.h"
+#include "game/gfx/font.h"
+#include "game/history_file.h"
 #include "game/services.h"
 #include "game/screens/tutorial.h"
 #include "game/settings_files.h"
@@ -23,6 +25,7 @@
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
 #include "game/screens/message_ring.h"
+#include "game/ui/file_dialogs.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "game/gfx/graphics.h"
@@ -31,6 +34,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
+#include "tests/support/start_menu_script.h"
 #include "tools/battlerun/sample_battles.h"
 
 namespace {
@@ -39,6 +43,7 @@ using GameMainTest = ShellTest;
 
 constexpr int32_t NORMAL_END = 1;  // engine_run's result for a window close
 constexpr int32_t FAILURE = 2;     // and for a fatal exit, whatever its code
+constexpr GoldenRect START_MENU_AREA{80, 80, 480, 320};  // the start menu's box
 
 TEST_F(GameMainTest, MissingFixedFileEndsBeforeAnyScreen) {
   hide("misc.pl8");
@@ -66,11 +71,12 @@ TEST_F(GameMainTest, MissingViewSheetEndsWithCode100) {
 
 TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSettings) {
   // Boots the game: the logos and the opening film play out, a click lets the version box go,
-  // and the window is closed `city_presents` presents later. After the first frame of the
-  // city the province's "Hail" takes the first slot, and its page shows before the close.
+  // New Game and Start this Game lead into the province, and the window is closed
+  // `city_presents` presents later. After the first frame of the city the province's "Hail"
+  // takes the first slot, and its page shows before the close.
   constexpr uint64_t city_presents = 12;
-  static bool hailed;
-  hailed = false;
+  static bool hailed, started;
+  hailed = started = false;
   auto boot_and_close = [this] {
     reset_game_state();
     std::memset(current_palette, 0, sizeof current_palette);  // the host's palette at its start
@@ -78,13 +84,16 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     GameRun run = run_game([] {
       HostHarness& host = ShellTest::host();
       pass_the_start(host, [&host] {
-        for (uint64_t k = 1; k <= city_presents; ++k) {
-          host.at_present(host.presents() + k, [] {
-            hailed = hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
-                                shows_sprite(system_sheet, 51, 384, 384));
-          });
-        }
-        host.at_present(host.presents() + city_presents, [&host] { host.push_quit(); });
+        start_a_new_game(host, [&host] {
+          started = true;
+          for (uint64_t k = 1; k <= city_presents; ++k) {
+            host.at_present(host.presents() + k, [] {
+              hailed = hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                                  shows_sprite(system_sheet, 51, 384, 384));
+            });
+          }
+          host.at_present(host.presents() + city_presents, [&host] { host.push_quit(); });
+        });
       });
       game_main();
     });
@@ -92,11 +101,11 @@ TEST_F(GameMainTest, BootReachesANewProvinceInTheCityViewAndCloseKeepsTheSetting
     return run;
   };
   const GameRun first = boot_and_close();
+  EXPECT_TRUE(started);
   EXPECT_TRUE(hailed);
   EXPECT_EQ(message_read_index, 1);
   EXPECT_EQ(message_ring[0].kind, 0);
   EXPECT_GT(first.hashes.size(), city_presents);
-  EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
   EXPECT_EQ(settings.animations_enabled, 1);  // as a missing settings file leaves it: the film put it back
   EXPECT_EQ(view_kind, 0);
   EXPECT_EQ(year, -300);
@@ -162,7 +171,6 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
     EXPECT_EQ(imperial_tax_countdown, 0);
     EXPECT_EQ(treasury, 15000 - 500 * 2 - 7);  // less the first month end's pleb welfare
     EXPECT_EQ(game_mode, 0);  // the province's month-end chain starts it playing
-    EXPECT_EQ(count_logged_calls("run_start_menu"), 0);
   }
 }
 
@@ -297,7 +305,8 @@ TEST_F(GameMainTest, ArmyBattleIsSkippedWhenASideIsAlreadyInState2) {
 
 TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
   uint64_t film_closed_at = 0;
-  const GameRun run = run_game([&film_closed_at] {
+  bool menu_shown = false;
+  const GameRun run = run_game([&film_closed_at, &menu_shown] {
     start_graphics();
     game_loaded = 1;
     game_mode = 1;
@@ -305,48 +314,69 @@ TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
     settings.city_only_mode = 1;  // the new career starts without a province to choose
     HostHarness& host = ShellTest::host();
     // The game over waits for the right button; its film follows, and the window closes once
-    // the film is over and the start menu has been through.
+    // the film is over and the start menu shows.
     host.at_present(host.presents() + 2, [&host] {
       host.set_pointer(320, 400, 2);
       host.set_pointer(320, 400, 0);
     });
-    after_film(host, [&host, &film_closed_at] {
+    after_film(host, [&host, &film_closed_at, &menu_shown] {
       film_closed_at = host.presents();
-      host.push_quit();
+      when_shown(host, start_menu_shown, [&host, &menu_shown] {
+        menu_shown = frame_matches_golden("menu_start", START_MENU_AREA);
+        host.push_quit();
+      });
     });
     run_main_loop();
     ADD_FAILURE() << "the main loop ended without the window close";
   });
   EXPECT_EQ(run.result, NORMAL_END);
   EXPECT_GT(film_closed_at, 15u);  // the panel, then the dismissal film's 15 frames
-  EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
-  EXPECT_EQ(year, -300);
-  EXPECT_EQ(game_mode, 0);
+  EXPECT_TRUE(menu_shown);
 }
 
-// The start menu's tutorial leaves its city to be played on: no new career replaces it.
+// A game loaded from the start menu, or the tutorial's city, is played on: no new career
+// replaces it.
 TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
-  const struct {
-    uint8_t loaded;
-    int32_t tutorial;
-    bool set_up;
-  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
-  for (const auto& c : cases) {
-    reset_call_log();
-    const GameRun run = run_game([&c] {
+  enum Choice { NEW_GAME, LOAD, TUTORIAL };
+  for (Choice choice : {NEW_GAME, LOAD, TUTORIAL}) {
+    const GameRun run = run_game([choice] {
       start_graphics();
       year = -123;
       treasury = 777;
-      game_loaded = c.loaded;
-      tutorial_started = c.tutorial;
+      tutorial_started = 1;  // the start menu forgets an earlier tutorial
       settings.city_only_mode = 1;  // without the choice of a first province
+      HostHarness& host = ShellTest::host();
+      if (choice == TUTORIAL) {
+        // The tutorial from the menu, closed from its first page, and its city kept.
+        click_when_shown(host, start_menu_shown, TUTORIAL_BUTTON, [&host] {
+          click_when_shown(
+              host, [] { return tutorial_mode != 0 && shows_sprite(system_sheet, 51, 592, 432); }, {600, 440},
+              [&host] { click_when_shown(host, [] { return shows_sprite(system_sheet, 29, 192, 208); }, {200, 216}); });
+        });
+      } else if (choice == LOAD) {
+        // The game saved a moment ago, its name offered by the load dialog and taken by Enter.
+        host.user().write("history.dat", std::string(HISTORY_FILE_BYTES, 'h'));
+        ASSERT_TRUE(save_game_as("CITY.SAV"));
+        std::memcpy(save_file_name, "CITY.SAV", 9);
+        click_when_shown(host, start_menu_shown, LOAD_GAME_BUTTON, [&host] {
+          when_shown(host, [] { return shows_text_key(40, 0, 48, 96, big_font); },
+                     [&host] { host.push_key(HOST_KEY_ENTER); });
+        });
+      } else {
+        start_a_new_game(host);
+      }
       start_new_career();
     });
-    EXPECT_EQ(run.result, NORMAL_END);
-    EXPECT_EQ(count_logged_calls("run_start_menu"), 1);
-    EXPECT_EQ(year, c.set_up ? -300 : -123) << int(c.loaded) << " " << c.tutorial;
+    EXPECT_EQ(run.result, NORMAL_END) << choice;
+    EXPECT_EQ(tutorial_started, choice == TUTORIAL ? 1 : 0) << choice;
+    EXPECT_EQ(game_loaded, choice == LOAD ? 1 : 0) << choice;
+    EXPECT_EQ(tutorial_mode, 0) << choice;
+    // The tutorial city's year, the loaded game's, or a new career's.
+    EXPECT_EQ(year, choice == TUTORIAL ? -200 : choice == LOAD ? -123 : -300) << choice;
     // A new career starts from 20,000, less the first month end's salary (3) and welfare (7).
-    EXPECT_EQ(treasury, c.set_up ? 20000 - 3 - 7 : 777) << int(c.loaded) << " " << c.tutorial;
+    if (choice != TUTORIAL) {
+      EXPECT_EQ(treasury, choice == LOAD ? 777 : 20000 - 3 - 7) << choice;
+    }
   }
 }
 

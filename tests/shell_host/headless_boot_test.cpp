@@ -24,6 +24,7 @@
 #include "tests/support/film_script.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/scripted_input.h"
+#include "tests/support/start_menu_script.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ struct BootRun {
 constexpr int32_t WATCHDOG_MS = 5000;  // real time the engine may go without presenting
 
 // Boots the game: the start logos and the opening film play out, a click lets the version box
-// go, and the window is closed once `frames` more frames were presented (0: the game is expected
-// to end by itself before any screen). The frame at the end is written to png when given.
+// go, New Game and Start this Game lead into the province, and the window is closed once
+// `frames` more frames were presented (0: the game is expected to end by itself before any
+// screen). The frame at the end is written to png when given.
 BootRun boot(const std::string& data, uint64_t frames, const std::string& png = {}) {
   BootRun run;
   HostHarnessOptions options;
@@ -73,17 +75,19 @@ BootRun boot(const std::string& data, uint64_t frames, const std::string& png = 
   };
   if (frames > 0) {
     pass_the_start(host, [&host, &closed, &run, frames] {
-      // After the city's first frame the message window takes the "Hail" from the ring.
-      for (uint64_t k = 1; k <= frames; ++k) {
-        host.at_present(host.presents() + k, [&run] {
-          run.hailed = run.hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
-                                      shows_sprite(system_sheet, 51, 384, 384));
+      start_a_new_game(host, [&host, &closed, &run, frames] {
+        // After the city's first frame the message window takes the "Hail" from the ring.
+        for (uint64_t k = 1; k <= frames; ++k) {
+          host.at_present(host.presents() + k, [&run] {
+            run.hailed = run.hailed || (shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) &&
+                                        shows_sprite(system_sheet, 51, 384, 384));
+          });
+        }
+        host.at_present(host.presents() + frames, [&host, &closed, &run] {
+          run.city_music = sequence_status(music_sequence_handles[0]);
+          closed = true;
+          host.push_quit();
         });
-      }
-      host.at_present(host.presents() + frames, [&host, &closed, &run] {
-        run.city_music = sequence_status(music_sequence_handles[0]);
-        closed = true;
-        host.push_quit();
       });
     });
   }

@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "game/gfx/graphics.h"
+#include "game/gfx/sprite_sheet.h"
 #include "host/cutscene.h"
+#include "tests/support/scripted_input.h"
+#include "tests/support/start_menu_script.h"
 
 namespace {
 
@@ -36,7 +39,10 @@ void click_after_film(HostHarness& host, int32_t x, int32_t y, int32_t buttons, 
 }
 
 void pass_the_start(HostHarness& host, std::function<void()> then) {
-  click_after_film(host, 320, 300, 1, std::move(then));
+  // The version box over the title: its box's top-left piece at (160, 256).
+  after_film(host, [&host, then = std::move(then)]() mutable {
+    click_when_shown(host, [] { return shows_sprite(system_sheet, 0, 160, 256); }, {320, 300}, std::move(then));
+  });
 }
 
 void watch_films(HostHarness& host, FilmWatch& watch) {

@@ -15,8 +15,8 @@ void after_film(HostHarness& host, std::function<void()> action);
 // A click at (x, y) there (buttons: 1 left, 2 right): the press and the release, two polls; then
 // runs then, if given, at the same moment.
 void click_after_film(HostHarness& host, int32_t x, int32_t y, int32_t buttons = 1, std::function<void()> then = {});
-// The game's start-up: the logos and the opening film play out, then a click lets the version
-// box go; then runs at that moment.
+// The game's start-up: the logos and the opening film play out, then, once the version box
+// shows over the title, a click lets it go; then runs at that moment.
 void pass_the_start(HostHarness& host, std::function<void()> then = {});
 
 // The films seen at each present while a cutscene was open, told apart by mkdata's rule: the top

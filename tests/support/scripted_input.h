@@ -33,3 +33,7 @@ inline void check_after(uint64_t k, std::function<void()> check) { harness().at_
 bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y, int32_t first = 0, int32_t rows = -1);
 // Frame pixels of one colour in a rectangle.
 int32_t count_colour(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour);
+// True when the text (of a key, or a string) drawn again with its pen at (x, y) changes no
+// pixel of the frame and has ink there, so the frame already shows it at that very place.
+bool shows_text_key(int32_t group, int32_t index, int32_t x, int32_t y, const SpriteSheet& font, uint8_t colour = 16);
+bool shows_string(const char* text, int32_t x, int32_t y, const SpriteSheet& font, uint8_t colour = 16);

@@ -13,6 +13,7 @@
 #include "game/data_loader.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
+#include "game/gfx/graphics.h"
 #include "game/gfx/palette.h"
 #include "game/gfx/lines.h"
 #include "game/screens/message_ring.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using FileDialogsTest = ShellTest;
+constexpr uint8_t DARK_INK = 16;
 
 HostHarness& harness() { return ShellTest::host(); }
 uint64_t now() { return harness().presents(); }
@@ -61,6 +63,24 @@ constexpr int32_t YES_X = 200, YES_Y = 218;        // the overwrite question at 
 constexpr int32_t NO_X = 250, NO_Y = 218;
 int32_t entry_x(int32_t column) { return column == 0 ? 70 : 230; }
 int32_t entry_y(int32_t row) { return 188 + 16 * row + 4; }
+
+// The dialog's title line is drawn only when the dialog is shown whole: wiped at the k-th
+// present, it shows again only after the dialog was drawn anew.
+constexpr int32_t TITLE_AREA_X = 40, TITLE_AREA_Y = 90, TITLE_AREA_W = 400, TITLE_AREA_H = 34;
+void wipe_title_after(uint64_t k) {
+  harness().at_present(now() + k, [] { fill_rect(TITLE_AREA_X, TITLE_AREA_Y, TITLE_AREA_W, TITLE_AREA_H, 40); });
+}
+bool title_shown() {
+  for (int32_t y = TITLE_AREA_Y; y < TITLE_AREA_Y + TITLE_AREA_H; ++y) {
+    for (int32_t x = TITLE_AREA_X; x < TITLE_AREA_X + TITLE_AREA_W; ++x) {
+      if (frame_buffer[y * 640 + x] == DARK_INK) return true;
+    }
+  }
+  return false;
+}
+void expect_title_after(uint64_t k, bool* shown) {
+  harness().at_present(now() + k, [shown] { *shown = title_shown(); });
+}
 
 void open_screen() {
   ShellTest::start_graphics();
@@ -120,11 +140,13 @@ TEST_F(FileDialogsTest, RefusedLoadsLeaveTheGameTheHistoryAndTheRingAsTheyWere) 
     user().write("history.dat", history_of('b'));
     message_ring[3] = {82, 1600};
     message_write_index = 4;
-    reset_call_log();
     name_the_save("NOTES.TXT");
     key_after(2, HOST_KEY_ENTER);                 // refused by its name
     click_after(4, entry_x(0), entry_y(0));       // BAD.SAV, listed first
+    wipe_title_after(5);
     click_after(6, OK_X, OK_Y);                   // refused by its size
+    bool shown_again = false;
+    expect_title_after(11, &shown_again);
     click_after(12, CANCEL_X, CANCEL_Y);
     run_load_dialog();
     EXPECT_EQ(load_succeeded, 0);
@@ -134,8 +156,7 @@ TEST_F(FileDialogsTest, RefusedLoadsLeaveTheGameTheHistoryAndTheRingAsTheyWere) 
     EXPECT_EQ(message_ring[3].kind, 82);
     EXPECT_EQ(message_write_index, 4);
     EXPECT_EQ(read_file(user().file("history.dat")), history_of('b'));
-    // Opened, then shown again after the failed load.
-    EXPECT_EQ(count_logged_calls("show_file_dialog"), 2);
+    EXPECT_TRUE(shown_again);  // the dialog drawn again after the failed load
     EXPECT_EQ(minimap_redraw_count, 1);
   });
   EXPECT_EQ(run.result, 1);
@@ -225,14 +246,16 @@ TEST_F(FileDialogsTest, AnExistingSaveIsOverwrittenOnlyOnYes) {
 TEST_F(FileDialogsTest, AFailedSaveShowsTheDialogAgainAndWritesNothing) {
   const GameRun run = run_game([] {
     open_screen();  // no history file: the save cannot be made
-    reset_call_log();
     name_the_save("CITY.SAV");
+    wipe_title_after(1);
     key_after(2, HOST_KEY_ENTER);
+    bool shown_again = false;
+    expect_title_after(5, &shown_again);
     click_after(6, CANCEL_X, CANCEL_Y);
     run_save_dialog();
     EXPECT_EQ(dialog_answer, 0);
     EXPECT_FALSE(svc_user_file_exists("CITY.SAV"));
-    EXPECT_EQ(count_logged_calls("show_file_dialog"), 2);
+    EXPECT_TRUE(shown_again);  // the dialog drawn again after the failed save
     EXPECT_FALSE(save_game_as("LASTYEAR.SAV"));
     minimap_redraw_count = 0;
     user().write("history.dat", history_of('y'));

@@ -273,15 +273,27 @@ void add_character_rows(std::vector<KeyRow>& rows) {
                     EXPECT_EQ(highlighted_build_button, battle ? 8 : 4);
                   }});
   rows.push_back({"forum", {typed("F"), typed("f")}, FREE | MAP, -1, forum_left_by_a_right_click, forum_ran});
-  rows.push_back({"census", {typed("C"), typed("c")}, FREE | MAP, -1, nothing, [](const Context&, bool runs) {
-                    EXPECT_EQ(logged("show_census_panel"), runs ? 1 : 0);
+  // The census panel, once its frames show it open, is closed by a right click.
+  static bool census_shown;
+  rows.push_back({"census", {typed("C"), typed("c")}, FREE | MAP, -1,
+                  [](const Context&) {
+                    census_shown = false;
+                    harness().at_present(now() + 1, [] {
+                      if (census_open == 0) return;
+                      census_shown = true;
+                      harness().set_pointer(300, 300, 2);
+                      harness().set_pointer(300, 300, 0);
+                    });
+                  },
+                  [](const Context&, bool runs) {
+                    EXPECT_EQ(census_shown, runs);
+                    EXPECT_EQ(census_open, 0);
                     EXPECT_EQ(modal_done, 0);
                   }});
   rows.push_back({"census while open", {typed("C"), typed("c")}, FREE | MAP, -1,
                   [](const Context&) { census_open = 1; },
                   [](const Context&, bool runs) {
-                    EXPECT_EQ(logged("show_census_panel"), 0);
-                    EXPECT_EQ(modal_done, runs ? 1 : 0);  // the open panel closes
+                    EXPECT_EQ(modal_done, runs ? 1 : 0);  // the open panel closes, no other opens
                   }});
   rows.push_back({"fast time", {typed("A"), typed("a")}, FREE | MAP, -1,
                   [](const Context&) {

@@ -103,16 +103,18 @@ Sprite nine_patch_piece(int p) {
 }
 
 bool make_system(FileSet& files, std::string& error) {
-  // 0..8 nine-patch pieces (4 doubles as the plain fill), 9..28 small icons, 29..32 the
-  // 32-pixel yes/no buttons, 33..51 the 24-pixel buttons (51 the close icon), 52..63 32-pixel
-  // buttons (52, 54 and 62 the query pages, 56..61 the query help); every button's pressed
-  // image follows it.
+  // 0..8 nine-patch pieces (4 doubles as the plain fill), 9..18 and 25..28 small icons, 19..24
+  // the start menu's and new-game options' 24-pixel buttons, 29..32 the 32-pixel yes/no
+  // buttons, 33..51 the 24-pixel buttons (51 the close icon), 52..63 32-pixel buttons (52, 54
+  // and 62 the query pages, 56..61 the query help); every button's pressed image follows it.
   constexpr size_t COUNT = 64;
   SheetBuilder sheet(COUNT);
   for (size_t i = 0; i < COUNT; ++i) {
     Sprite s;
     if (i < 9)
       s = nine_patch_piece(int(i));
+    else if (i >= 19 && i < 25)
+      s = plain_sprite(24, 24, i % 2 ? 6 : 7, unsigned(i));
     else if (i < 29)
       s = plain_sprite(16, 16, 6, unsigned(i));
     else if (i < 33 || i >= 52)
