@@ -90,8 +90,6 @@ void type_characters(const char* text, size_t count) {
   for (size_t i = 0; i < count; ++i) press(typed(std::string(1, text[i])));
 }
 
-int32_t logged(const char* name) { return count_logged_calls(name); }
-
 // Whatever a case before may have left, back to the start of a case.
 void clean_slate() {
   reset_flags();
