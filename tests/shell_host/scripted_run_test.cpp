@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: MIT
+// A whole game played headless on the real host, on virtual time and mkdata's data: through the
+// start menu into the province, a road and tents built with the mouse, a year in fast time, a
+// save through the File menu and a load of it. The saved state must come back byte for byte,
+// and a second run must show the same frames.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/battle/battle_records.h"
+#include "game/game_main.h"
+#include "game/game_state.h"
+#include "game/gfx/font.h"
+#include "game/gfx/graphics.h"
+#include "game/gfx/input_poll.h"
+#include "game/gfx/panels.h"
+#include "game/gfx/sprite_sheet.h"
+#include "game/services.h"
+#include "game/settings_files.h"
+#include "game/sim/city_map.h"
+#include "game/sim/map_codes.h"
+#include "game/sim/monthly_plan.h"
+#include "game/ui/file_dialogs.h"
+#include "game/ui/menu_commands.h"
+#include "game/view/view_core.h"
+#include "host/engine.h"
+#include "host/save_state.h"
+#include "tests/support/film_script.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/scripted_input.h"
+#include "tests/support/start_menu_script.h"
+
+namespace {
+
+uint64_t fnv(uint64_t h, const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+// The hash of the state as a saved game holds it.
+uint64_t saved_state_digest() {
+  static std::vector<uint8_t> bytes(SAVE_STATE_BYTES);
+  const int32_t n = savestate_serialize(bytes.data(), save_registry, SAVE_REGISTRY_ENTRIES, battle_soldiers, missiles);
+  return fnv(0xcbf29ce484222325ull, bytes.data(), static_cast<size_t>(n));
+}
+
+constexpr int32_t ROAD_REGION = 16, HOUSING_REGION = 15;  // city panel pictures: the road tool, the tent tool
+constexpr int32_t ROAD_CELLS = 6;
+constexpr const char* SAVE_NAME = "pellax2.sav";  // the dialog's name on a fresh start
+constexpr int32_t OK_X = 300, OK_Y = 156;         // the file dialog's OK button
+constexpr int32_t WATCHDOG_MS = 5000;             // real time the engine may go without presenting
+
+// The middle of city panel picture `region`, where its hit rectangle lies.
+ScreenPoint panel_centre(int32_t region) {
+  const uint8_t* r = sprite_record(city_panel_index, region);
+  if (r == nullptr) return {-1, -1};
+  return {record_home_x(r) + 238 + record_width(r) / 2, record_home_y(r) + record_height(r) / 2};
+}
+
+// A screen point the frame's pick turns into city cell (x, y); {-1, -1} off the screen.
+ScreenPoint city_screen_of(int32_t x, int32_t y) {
+  const int32_t saved[] = {cursor_x, cursor_y, cursor_map_offset, cursor_view_col, cursor_view_row,
+                           cursor_cell_screen_x, cursor_cell_screen_y, cursor_edge_row, cursor_edge_col};
+  ScreenPoint found{-1, -1};
+  const int32_t target = city_offset(x, y);
+  for (int32_t sy = 40; sy < 470 && found.x < 0; sy += 2) {
+    for (int32_t sx = 8; sx < 470; sx += 2) {
+      cursor_x = sx;
+      cursor_y = sy;
+      if (pick_map_cell(0) && cursor_map_offset == target) {
+        found = {sx + 4, sy + 3};  // inside the cell, past its top corner
+        cursor_x = found.x;
+        cursor_y = found.y;
+        if (!pick_map_cell(0) || cursor_map_offset != target) found = {sx, sy};
+        break;
+      }
+    }
+  }
+  cursor_x = saved[0], cursor_y = saved[1], cursor_map_offset = saved[2], cursor_view_col = saved[3];
+  cursor_view_row = saved[4], cursor_cell_screen_x = saved[5], cursor_cell_screen_y = saved[6];
+  cursor_edge_row = saved[7], cursor_edge_col = saved[8];
+  return found;
+}
+
+bool plain_ground(int32_t x, int32_t y) {
+  if (!city_on_map(x, y)) return false;
+  const uint8_t code = city_cell(x, y).code;
+  return code >= CityCode::GROUND_FIRST && code <= CityCode::GROUND_LAST;
+}
+
+// Ground at (x, y), shown well inside the map's part of the screen.
+bool open_ground_in_view(int32_t x, int32_t y) {
+  if (!plain_ground(x, y)) return false;
+  const ScreenPoint p = city_screen_of(x, y);
+  return p.x >= 40 && p.x < 440 && p.y >= 80 && p.y < 420;
+}
+
+// A row of ROAD_CELLS ground cells with ground below them, all in view: x of its first.
+bool find_building_row(int32_t* first_x, int32_t* row) {
+  for (int32_t y = 10; y < CITY_SIZE - 10; ++y) {
+    for (int32_t x = 10; x + ROAD_CELLS < CITY_SIZE - 10; ++x) {
+      bool fits = true;
+      for (int32_t i = 0; i < ROAD_CELLS && fits; ++i) fits = open_ground_in_view(x + i, y) && open_ground_in_view(x + i, y + 1);
+      if (!fits) continue;
+      *first_x = x;
+      *row = y;
+      return true;
+    }
+  }
+  return false;
+}
+
+int32_t count_codes(uint8_t first, uint8_t last) {
+  int32_t n = 0;
+  for (const CityCell& c : city_map) n += c.code >= first && c.code <= last;
+  return n;
+}
+
+// A window a right click closes: a message's frame, its top-left tile at (80, 64), or the
+// clerks' summary of the year's end at (16, 48).
+bool message_window_shown() {
+  return shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 80, 64) || shows_sprite(panel_tiles_sheet, TILE_TOP_LEFT, 16, 48);
+}
+
+bool file_dialog_shown(int32_t group) { return shows_text_key(group, 0, 48, 96, big_font); }
+constexpr int32_t LOAD_GROUP = 40, SAVE_GROUP = 41;
+
+uint64_t frame_hash(const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& palette) {
+  uint64_t h = fnv(0xcbf29ce484222325ull, pixels.data(), pixels.size());
+  return fnv(h, palette.data(), palette.size());
+}
+
+struct ScriptedRun {
+  std::vector<uint64_t> hashes;  // the frame at each present
+  int result = -1;
+  bool finished = false;           // every step ran
+  std::string failed_step;         // the step that timed out
+  int32_t messages_closed = 0;
+  int32_t roads = 0, tents_before_pause = 0, tents = 0;  // cells of each once built
+  int32_t year_started = 0, year_reached = 0;
+  uint64_t saved_digest = 0, loaded_digest = 0;
+  uint64_t file_digest = 0;  // of the state's bytes in the file written
+  bool save_written = false;
+};
+
+// Steps run one a present, each until it reports done; a message window that opens meanwhile
+// is closed by a right click first.
+class Script {
+ public:
+  using Step = std::function<bool()>;
+  Script(HostHarness& host, ScriptedRun& run) : host_(host), run_(run) {}
+  Script& then(const char* name, Step step, int32_t limit = 400) {
+    steps_.push_back({name, std::move(step), limit});
+    return *this;
+  }
+  Script& act(const char* name, std::function<void()> action) {
+    return then(name, [action = std::move(action)] {
+      action();
+      return true;
+    });
+  }
+  Script& wait(int32_t presents) {
+    auto left = std::make_shared<int32_t>(presents);
+    return then("wait", [left] { return --*left <= 0; });
+  }
+  // The next present on which the game is in the city view with no window open.
+  Script& settle() {
+    auto quiet = std::make_shared<int32_t>(0);
+    return then("settle", [this, quiet] {
+      *quiet = view_kind == 0 && !message_window_shown() ? *quiet + 1 : 0;
+      return *quiet >= 6;
+    });
+  }
+  void start() { host_.at_present(host_.presents() + 1, [this] { tick(); }); }
+
+ private:
+  struct Entry {
+    const char* name;
+    Step step;
+    int32_t limit;
+  };
+  bool closing_message = false;
+  void tick() {
+    if (next_ >= steps_.size()) return;
+    if (message_window_shown()) {
+      if (!closing_message) {
+        click_at(host_, {240, 300}, RIGHT);
+        closing_message = true;
+        ++run_.messages_closed;
+      }
+    } else {
+      closing_message = false;
+      Entry& e = steps_[next_];
+      if (e.step()) {
+        ++next_;
+        spent_ = 0;
+      } else if (++spent_ > e.limit) {
+        run_.failed_step = e.name;
+        host_.push_quit();
+        return;
+      }
+    }
+    if (next_ >= steps_.size()) {
+      run_.finished = true;
+      host_.push_quit();
+      return;
+    }
+    host_.at_present(host_.presents() + 1, [this] { tick(); });
+  }
+  static void click_at(HostHarness& host, ScreenPoint p, int32_t button) {
+    host.set_pointer(p.x, p.y, button);
+    host.set_pointer(p.x, p.y, 0);
+  }
+  HostHarness& host_;
+  ScriptedRun& run_;
+  std::vector<Entry> steps_;
+  size_t next_ = 0;
+  int32_t spent_ = 0;
+};
+
+void click(HostHarness& host, ScreenPoint p) {
+  host.set_pointer(p.x, p.y, LEFT);
+  host.set_pointer(p.x, p.y, 0);
+}
+
+// File menu item `item` (0 New Game, 1 Load, 2 Save): the title pressed, then the item.
+void file_menu(Script& s, HostHarness& host, int32_t item) {
+  s.act("open the File menu", [&host] {
+    const MenuBarEntry& file = menu_bar[0];
+    click(host, {(file.left_x + file.right_x) / 2, file.title_y + 6});
+  });
+  s.wait(3);
+  s.act("choose the item", [&host, item] {
+    const MenuBarEntry& file = menu_bar[0];
+    click(host, {file.left_x + 12, file.title_y + file.items[item].y_offset + 23 + 7});
+  });
+}
+
+ScriptedRun play(const std::string& data) {
+  ScriptedRun run;
+  HostHarnessOptions options;
+  options.data_dir = data;
+  HostHarness host(options);
+  EXPECT_TRUE(host.started());
+  if (!host.started()) return run;
+  auto deliver = host.clock().on_wait;
+  std::atomic<bool> quitting{false};
+  host.clock().on_wait = [&](uint64_t deadline) {
+    if (deliver) deliver(deadline);
+    std::vector<uint8_t> pixels, palette;
+    if (!quitting && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
+      run.hashes.push_back(frame_hash(pixels, palette));
+    }
+  };
+
+  Script s(host, run);
+  auto road = std::make_shared<ScreenPoint[]>(ROAD_CELLS);
+  auto below = std::make_shared<ScreenPoint[]>(ROAD_CELLS + 1);
+  s.settle();
+  s.act("find a row", [&run, road, below] {
+    int32_t x = 0, y = 0;
+    if (!find_building_row(&x, &y)) return;
+    for (int32_t i = 0; i < ROAD_CELLS; ++i) {
+      road[i] = city_screen_of(x + i, y);
+      below[i] = city_screen_of(x + i, y + 1);
+    }
+    below[ROAD_CELLS] = below[0];
+    run.year_started = year;
+  });
+  s.then("a row was found", [road] { return road[0].x >= 0; }, 0);
+  s.act("road tool", [&host] { click(host, panel_centre(ROAD_REGION)); });
+  s.wait(3);
+  s.act("press", [&host, road] { host.set_pointer(road[0].x, road[0].y, LEFT); });
+  for (int32_t i = 1; i < ROAD_CELLS; ++i) {
+    s.wait(2);
+    s.act("drag", [&host, road, i] { host.set_pointer(road[i].x, road[i].y, LEFT); });
+  }
+  s.wait(2);
+  s.act("release", [&host, road] { host.set_pointer(road[ROAD_CELLS - 1].x, road[ROAD_CELLS - 1].y, 0); });
+  s.wait(3);
+  s.act("tent tool", [&run, &host] {
+    run.roads = count_codes(CityCode::ROAD_FIRST, CityCode::ROAD_LAST);
+    click(host, panel_centre(HOUSING_REGION));
+  });
+  for (int32_t i = 0; i < ROAD_CELLS; i += 2) {
+    s.wait(3);
+    s.act("tent", [&host, below, i] { click(host, below[i]); });
+  }
+  s.wait(3);
+  s.settle();
+  // A year in fast time; a message ends it, so 'A' again after each.
+  auto since_key = std::make_shared<int32_t>(100);
+  s.then("fast time for a year", [&run, &host, since_key] {
+    if (year > run.year_started) return true;
+    // The key is seen at a later poll: one press until then, or a second would end fast time.
+    if (fast_forward == 0 && ++*since_key > 4) {
+      host.push_text("A");
+      *since_key = 0;
+    }
+    return false;
+  }, 20000);
+  s.settle();
+  s.act("pause", [&run, &host] {
+    run.year_reached = year;
+    run.tents_before_pause = count_codes(CityCode::HOUSE_FIRST, CityCode::HOUSE_LAST);
+    if (fast_forward != 0) host.push_text("A");
+    host.push_text("P");
+  });
+  s.then("paused", [] { return settings.game_paused != 0 && fast_forward == 0; }, 20);
+  s.act("one more tent", [&host, below] { click(host, below[1]); });
+  s.wait(3);
+  s.act("count", [&run] { run.tents = count_codes(CityCode::HOUSE_FIRST, CityCode::HOUSE_LAST); });
+  file_menu(s, host, 2);
+  s.then("the save dialog", [] { return file_dialog_shown(SAVE_GROUP); }, 30);
+  s.act("OK", [&host] { click(host, {OK_X, OK_Y}); });
+  s.then("saved", [&run, &host] {
+    if (!svc_user_file_exists(SAVE_NAME)) return false;
+    run.save_written = true;
+    run.saved_digest = saved_state_digest();
+    return true;
+  }, 60);
+  s.settle();
+  file_menu(s, host, 1);
+  s.then("the load dialog", [] {
+    if (!file_dialog_shown(LOAD_GROUP)) return false;
+    load_succeeded = 0;
+    return true;
+  }, 30);
+  s.act("OK", [&host] { click(host, {OK_X, OK_Y}); });
+  s.then("loaded", [&run] {
+    if (load_succeeded == 0) return false;
+    run.loaded_digest = saved_state_digest();
+    return true;
+  }, 60);
+  s.settle();
+
+  pass_the_start(host, [&host, &s] { start_a_new_game(host, [&s] { s.start(); }); });
+  reset_game_state();
+  std::memset(current_palette, 0, sizeof current_palette);  // the palette of a fresh start
+  testing::internal::CaptureStdout();
+  host.start_engine([] { return engine_run(nullptr); });
+  uint64_t seen = host.presents();
+  auto last_progress = std::chrono::steady_clock::now();
+  while (!run.finished && run.failed_step.empty() && run.result < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (host.presents() != seen) {
+      seen = host.presents();
+      last_progress = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - last_progress > std::chrono::milliseconds(WATCHDOG_MS)) {
+      ADD_FAILURE() << "watchdog: the engine stopped presenting after " << seen << " frames";
+      break;
+    }
+  }
+  quitting = true;
+  const std::string saved = read_file(host.user().file(SAVE_NAME));
+  if (saved.size() == size_t(SAVE_FILE_BYTES)) {
+    run.file_digest = fnv(0xcbf29ce484222325ull, reinterpret_cast<const uint8_t*>(saved.data()), SAVE_STATE_BYTES);
+  }
+  if (const char* shot = std::getenv("SHELL_TEST_SCREENSHOT")) host.write_frame_png(shot);
+  run.result = host.join_engine();
+  testing::internal::GetCapturedStdout();
+  host.clock().on_wait = deliver;
+  return run;
+}
+
+TEST(ScriptedRunTest, ASavedGameLoadsBackAsItWasSavedAndTheRunRepeats) {
+  TempDir data;
+  const std::string command = std::string(PELLAX_BUILD_DIR "/tools/mkdata ") + data.path() + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ScriptedRun first = play(data.path());
+  EXPECT_EQ(first.failed_step, "");
+  ASSERT_TRUE(first.finished);
+  EXPECT_EQ(first.result, 1);
+  EXPECT_GE(first.messages_closed, 1);  // the greeting at least
+  EXPECT_GE(first.roads, ROAD_CELLS);
+  EXPECT_GE(first.tents_before_pause, 1);
+  EXPECT_EQ(first.tents, first.tents_before_pause + 1);
+  EXPECT_GT(first.year_reached, first.year_started);
+  EXPECT_TRUE(first.save_written);
+  EXPECT_EQ(first.file_digest, first.saved_digest);  // the digest is of the game as saved
+  EXPECT_EQ(first.loaded_digest, first.saved_digest);
+  const ScriptedRun second = play(data.path());
+  EXPECT_TRUE(second.finished);
+  EXPECT_EQ(second.hashes, first.hashes);
+  EXPECT_EQ(second.saved_digest, first.saved_digest);
+}
+
+}  // namespace
