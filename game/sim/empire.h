@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "game/sim/army_reach.h"
 
 // ---- Provinces ----
 constexpr int32_t PROVINCE_COUNT = 44;      // 0 is the home province
@@ -69,9 +72,12 @@ constexpr int32_t TRADE_SLOT_COUNT = 8;
 // reads 256 bytes from the first slot, the slots and the first routes behind them.
 struct TradeAndRoutes {
   TradeSlot trade_slots[TRADE_SLOT_COUNT];
+  RouteSlot legion_routes[ROUTE_SLOTS];  // directly behind the slots, as the trade entry reads them
 };
+static_assert(offsetof(TradeAndRoutes, legion_routes) == sizeof(TradeSlot) * TRADE_SLOT_COUNT);
 extern TradeAndRoutes trade_and_routes;  // saved
 inline TradeSlot (&trade_slots)[TRADE_SLOT_COUNT] = trade_and_routes.trade_slots;
+inline RouteSlot (&legion_routes)[ROUTE_SLOTS] = trade_and_routes.legion_routes;
 
 // ---- Auxiliaries on offer, by province: 16 bytes ----
 struct ProvinceStartRecord {
