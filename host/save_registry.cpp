@@ -211,8 +211,8 @@ constexpr SaveRegistryEntry save_registry[SAVE_REGISTRY_ENTRIES] = {
     WHOLE(conscription_rate),  // 145
     WHOLE(legion_wages),  // 146
     WHOLE(auxiliaries_hired),  // 147
-    WHOLE(imperial_tax_countdown),  // 148
-    WHOLE(imperial_tax),  // 149
+    SPARE,  // 148
+    SPARE,  // 149
     SPARE,  // 150
     SPARE,  // 151
     SPARE,  // 152
@@ -480,8 +480,8 @@ constexpr SaveRegistryEntry save_registry[SAVE_REGISTRY_ENTRIES] = {
     SPARE,  // 414
     SPARE,  // 415
     WHOLE(province_conquest_dates),  // 416
-    SPARE,  // 417
-    SPARE,  // 418
+    WHOLE(imperial_tax_countdown),  // 417
+    WHOLE(imperial_tax),  // 418
     SPARE,  // 419
     SPARE,  // 420
     SPARE,  // 421
