@@ -90,6 +90,9 @@ class GameSave : public ::testing::Test {
 
 TEST_F(GameSave, AFixtureGameSavesToItsSizeAndLoadsBackToTheSameState) {
   ASSERT_TRUE(check_save_registry());
+  std::vector<SaveRegistryEntry> unpacked(std::begin(save_registry), std::end(save_registry));
+  unpacked[10].length = SOLDIER_SLOTS * int32_t(sizeof(BattleSoldier));  // 19,296: the soldiers as they lie
+  EXPECT_FALSE(savestate_check_registry(unpacked.data(), SAVE_REGISTRY_ENTRIES, battle_soldiers, missiles));
   const uint64_t saved = registry_hash();
   ASSERT_TRUE(save_game_file("CITY.SAV"));
   const std::string file = user.read("CITY.SAV");
