@@ -12,4 +12,8 @@ extern uint8_t battle_lost;         // 1 when the player lost the last battle
 extern int32_t battle_notice_frames;  // frames the set-up notice still shows
 
 void run_battle_encounter(int32_t loaded);  // the main loop when game_mode is 4
+// The army behaviour, when two armies meet: the moving army and the one it met take their sides.
+void set_battle_sides();
+// The army behaviour, when a legion attacks a village of size 1..4: its defenders in slot 25.
+void prepare_village_defenders(int32_t size);
 void reset_battle_driver();  // called by reset_game_state

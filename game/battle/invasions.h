@@ -23,6 +23,8 @@ void schedule_invasions();  // called by the month-end chain
 void tick_exit_trade();     // called by city_tick at plan step 203
 void init_exit_trade();          // province start
 void reset_invasion_counters();  // province start
+// The army behaviour, when an enemy army reaches the city's cell: 1 when attackers were placed.
+int32_t attack_city(int32_t army);
 
 void reset_invasions();  // called by reset_sim_state: the exits' data 0
 

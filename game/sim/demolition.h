@@ -15,3 +15,9 @@ void infect_city_building(int32_t offset);
 void collapse_neighbour_building(int32_t offset, int32_t direction);
 // The monthly epidemic pass: the house beside the cell, if not yet struck, is struck.
 void spread_epidemic_to_neighbour(int32_t offset, int32_t direction);
+
+// The province's clear tool, sieges and invasions: the rectangle between two corners, both
+// inclusive; spare_towers 1 leaves the forts standing.
+void demolish_province_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t spare_towers);
+// Enemies entering a cell and troops landing at a port: one cell and the building it belongs to.
+void destroy_province_cell(int32_t offset);

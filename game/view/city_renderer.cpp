@@ -201,18 +201,22 @@ void draw_city_tall_body(int32_t part) {
   const SpriteSheet* sheet = building_sprite(render_cell(), index);
   if (sheet == nullptr) return;
   const uint8_t* record = building_record(*sheet, index);
-  if (record == nullptr || record[13] == 0) return;
+  if (record != nullptr) draw_sprite_tall_body(*sheet, record, part);
+}
+
+void draw_sprite_tall_body(const SpriteSheet& sheet, const uint8_t* record, int32_t part) {
+  if (part == 2 || record[13] == 0) return;
   const TileSize& size = TILE_SIZES[zoom()];
   blit_rows = record[13];
   blit_body_offset = record_data_offset(record) + size.floor_bytes;
   const int32_t h = render_height;
   switch (record[12]) {
-    case 2: blit_body(*sheet, h, size.body_pairs, part == 3 ? 1 : part == 4 ? 2 : 0); break;
+    case 2: blit_body(sheet, h, size.body_pairs, part == 3 ? 1 : part == 4 ? 2 : 0); break;
     case 3:
-      if (part != 3) blit_slope3(*sheet, h, size.slope_size, part == 4 ? 2 : 0);
+      if (part != 3) blit_slope3(sheet, h, size.slope_size, part == 4 ? 2 : 0);
       break;
     case 4:
-      if (part != 4) blit_slope4(*sheet, h, size.slope_size, part == 3 ? 2 : 0);
+      if (part != 4) blit_slope4(sheet, h, size.slope_size, part == 3 ? 2 : 0);
       break;
     default: break;
   }
@@ -223,7 +227,10 @@ void draw_city_low_body(int32_t part) {
   const SpriteSheet* sheet = building_sprite(render_cell(), index);
   if (sheet == nullptr) return;
   const uint8_t* record = building_record(*sheet, index);
-  if (record == nullptr) return;
+  if (record != nullptr) draw_sprite_low_body(*sheet, record, part);
+}
+
+void draw_sprite_low_body(const SpriteSheet& sheet, const uint8_t* record, int32_t part) {
   const int32_t b = record[13], d = render_height;
   if (b <= d) return;
   const TileSize& size = TILE_SIZES[zoom()];
@@ -233,12 +240,12 @@ void draw_city_low_body(int32_t part) {
   blit_rows = b - d;
   blit_body_offset = record_data_offset(record) + size.floor_bytes + d * row_bytes;
   switch (shape) {
-    case 2: blit_low_body(*sheet, size.body_pairs, part == 3 ? 1 : part == 4 ? 2 : 0); break;
+    case 2: blit_low_body(sheet, size.body_pairs, part == 3 ? 1 : part == 4 ? 2 : 0); break;
     case 3:
-      if (part != 3) blit_slope3_low(*sheet, size.slope_size, part == 4 ? 2 : 0);
+      if (part != 3) blit_slope3_low(sheet, size.slope_size, part == 4 ? 2 : 0);
       break;
     case 4:
-      if (part != 4) blit_slope4_low(*sheet, size.slope_size, part == 3 ? 2 : 0);
+      if (part != 4) blit_slope4_low(sheet, size.slope_size, part == 3 ? 2 : 0);
       break;
     default: break;
   }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/gfx/sprite_sheet.h"
+
 // ---- Renderer state (engine thread, not saved) ----
 extern int32_t render_row;          // table row of the cell being drawn
 extern int32_t render_col;          // table column
@@ -38,4 +40,9 @@ void draw_city_ground_sprite(int32_t part);
 void draw_city_low_body(int32_t part);
 void draw_city_tall_body(int32_t part);
 int32_t draw_overlay_floor(int32_t part);  // 1 when the overlay drew the cell
+// The body of a sane building or feature sprite (its record) at the pen, by the same parts: the
+// top-clipped body above the floor (render_height the clip), or the part of it that reaches up
+// from the rows below the view. The city's and the province's cell routines.
+void draw_sprite_tall_body(const SpriteSheet& sheet, const uint8_t* record, int32_t part);
+void draw_sprite_low_body(const SpriteSheet& sheet, const uint8_t* record, int32_t part);
 int32_t cell_hidden_by_overlay();          // 1 when the overlay hides the cell's body

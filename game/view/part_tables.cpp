@@ -2,6 +2,8 @@
 // The part tables, built at compile time from the block rules of square buildings.
 #include "game/view/part_tables.h"
 
+#include <initializer_list>
+
 namespace {
 
 template <int32_t N>
@@ -135,18 +137,79 @@ constexpr int32_t turn_ground(int32_t code) {
   return code;
 }
 
+// The quarter turn of the province's ground codes (coasts, river mouths and their pieces).
+constexpr int32_t turn_province_ground(int32_t code) {
+  struct Run {
+    int32_t first, last, to;
+  };
+  constexpr Run runs[] = {{42, 45, 54},   {46, 57, 42},   {58, 61, 70},   {62, 73, 58},   {74, 77, 86},
+                          {78, 89, 74},   {90, 90, 93},   {91, 93, 90},   {94, 95, 96},   {96, 97, 94},
+                          {98, 98, 101},  {99, 101, 98},  {102, 102, 103}, {103, 103, 102}, {104, 104, 107},
+                          {105, 107, 104}, {108, 108, 111}, {109, 111, 108}, {112, 114, 121}, {115, 123, 112}};
+  for (const Run& r : runs) {
+    if (code >= r.first && code <= r.last) return r.to + code - r.first;
+  }
+  return code;
+}
+
+// The province's bank-0 pieces come in runs of sixteen: a straight pair, four corners, four
+// tees, a crossing, four ends and a single; each turn steps the pair and the runs of four.
+constexpr int32_t turn_province_piece(int32_t piece, int32_t o) {
+  const int32_t base = piece & ~15, p = piece & 15;
+  if (p < 2) return base + (p ^ (o & 1));
+  for (const int32_t first : {2, 6, 11}) {
+    if (p >= first && p < first + 4) return base + first + ((p - first - o) & 3);
+  }
+  return piece;
+}
+
 constexpr Table<TILE_ROTATION_ROWS> make_tile_rotation() {
   Table<TILE_ROTATION_ROWS> t;
   for (int32_t r = 0; r < 16; ++r) {
     for (int32_t o = 0; o < 4; ++o) t.v[r][o] = static_cast<uint8_t>(r);
   }
-  for (int32_t code = 0; code < 256; ++code) {
+  for (int32_t code = 0; code < PROVINCE_GROUND_ROWS - 16; ++code) {
     int32_t c = code;
     for (int32_t o = 0; o < 4; ++o) {
       t.v[code + 16][o] = static_cast<uint8_t>(c);
       c = turn_ground(c);
     }
   }
+  for (int32_t code = 0; code < PROVINCE_HOUSE_ROWS - PROVINCE_GROUND_ROWS; ++code) {
+    int32_t c = code;
+    for (int32_t o = 0; o < 4; ++o) {
+      t.v[PROVINCE_GROUND_ROWS + code][o] = static_cast<uint8_t>(c);
+      c = turn_province_ground(c);
+    }
+  }
+  for (int32_t piece = 0; piece < TILE_ROTATION_ROWS - PROVINCE_HOUSE_ROWS; ++piece) {
+    for (int32_t o = 0; o < 4; ++o) t.v[PROVINCE_HOUSE_ROWS + piece][o] = static_cast<uint8_t>(turn_province_piece(piece, o));
+  }
+  return t;
+}
+
+constexpr Table<PROVINCE_PART_ROWS_A> make_province_table_a() {
+  Table<PROVINCE_PART_ROWS_A> t;
+  singles(t, 0, 7);
+  blocks(t, 2, 8, 39);
+  blocks(t, 3, 40, 75);
+  blocks(t, 4, 76, 91);
+  return t;
+}
+
+constexpr Table<PROVINCE_PART_ROWS_B> make_province_table_b(const Table<PART_ROWS_B>& city) {
+  Table<PROVINCE_PART_ROWS_B> t;
+  blocks(t, 2, 0, 111);
+  singles(t, 112, 139);
+  for (int32_t r = 140; r < PROVINCE_PART_ROWS_B; ++r) {
+    for (int32_t o = 0; o < 4; ++o) t.v[r][o] = city.v[r][o];  // the city's directional pieces
+  }
+  return t;
+}
+
+constexpr Table<PROVINCE_PART_ROWS_C> make_province_table_c() {
+  Table<PROVINCE_PART_ROWS_C> t;
+  singles(t, 0, PROVINCE_PART_ROWS_C - 1);
   return t;
 }
 
@@ -156,11 +219,17 @@ constexpr Table<PART_ROWS_B> data_b = make_table_b();
 constexpr Table<PART_ROWS_C> data_c = make_table_c();
 constexpr Table<PART_ROWS_D> data_d = make_table_d();
 constexpr Table<TILE_ROTATION_ROWS> rotation_data = make_tile_rotation();
+constexpr Table<PROVINCE_PART_ROWS_A> province_data_a = make_province_table_a();
+constexpr Table<PROVINCE_PART_ROWS_B> province_data_b = make_province_table_b(data_b);
+constexpr Table<PROVINCE_PART_ROWS_C> province_data_c = make_province_table_c();
 
 static_assert(house_data.v[26][0] == 26 && house_data.v[26][1] == 27 && house_data.v[26][2] == 29 &&
               house_data.v[26][3] == 28);
 static_assert(rotation_data.v[16 + 30][1] == 38 && rotation_data.v[16 + 30][2] == 34 &&
               rotation_data.v[16 + 30][3] == 42);
+static_assert(rotation_data.v[144 + 42][1] == 54 && rotation_data.v[144 + 42][2] == 50 && rotation_data.v[144 + 42][3] == 46 &&
+              rotation_data.v[144 + 90][3] == 91 && rotation_data.v[144 + 16][2] == 16);
+static_assert(rotation_data.v[336][1] == 1 && rotation_data.v[338][1] == 5 && rotation_data.v[339][2] == 5);
 static_assert(turned(3, 0) == 3 && turned(3, 3) == 8 && turned(3, 1) == 6 && turned(3, 4) == 4);
 
 }  // namespace
@@ -170,4 +239,7 @@ const uint8_t (&building_part_table_a)[PART_ROWS_A][4] = data_a.v;
 const uint8_t (&building_part_table_b)[PART_ROWS_B][4] = data_b.v;
 const uint8_t (&building_part_table_c)[PART_ROWS_C][4] = data_c.v;
 const uint8_t (&building_part_table_d)[PART_ROWS_D][4] = data_d.v;
+const uint8_t (&province_part_table_a)[PROVINCE_PART_ROWS_A][4] = province_data_a.v;
+const uint8_t (&province_part_table_b)[PROVINCE_PART_ROWS_B][4] = province_data_b.v;
+const uint8_t (&province_part_table_c)[PROVINCE_PART_ROWS_C][4] = province_data_c.v;
 const uint8_t (&tile_rotation_table)[TILE_ROTATION_ROWS][4] = rotation_data.v;

@@ -159,6 +159,34 @@ TEST(Simrun, TheProvinceGrowsAroundTheTown) {
   EXPECT_EQ(town.back().at("troops"), "0/0/0/0");
 }
 
+// The province's armies: the ship docks and leaves, the raiders wreck a farm and take a town
+// site, the walled-in enemy army besieges its walls for nine months and breaks out; a year on,
+// it meets the fort's legion, and the battle ends the run.
+TEST(Simrun, TheProvincesArmiesMarchMonthByMonth) {
+  const SimrunOutput run = simrun("--city province --seed 7 --months 12");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, simrun("--city province --seed 7 --months 12").out);
+  const auto lines = month_lines(run.out);
+  ASSERT_EQ(lines.size(), 13u);
+  std::string posted;
+  for (const auto& line : lines) {
+    posted += line.at("messages") + ",";
+    EXPECT_EQ(line.at("mode"), "0");
+  }
+  for (const char* kind : {"95,", "114,", "113,", "96,"}) EXPECT_NE(posted.find(kind), std::string::npos) << kind;
+  EXPECT_GE(changes(lines, "armies"), 4);
+  EXPECT_GE(changes(lines, "peace"), 6);
+  EXPECT_EQ(lines[0].at("armies"), "1:3,3:1,11:1");  // waiting to appear, the patrol, the ship
+  EXPECT_NE(lines[1].at("armies").find("9:1"), std::string::npos);  // the siege
+  EXPECT_NE(lines[12].at("armies").find("7:1"), std::string::npos);  // marching on the city
+  EXPECT_LT(std::stoi(lines[3].at("peace")), std::stoi(lines[2].at("peace")));  // the town site taken
+
+  const auto longer = month_lines(simrun("--city province --seed 7 --months 24").out);
+  ASSERT_GT(longer.size(), 13u);
+  ASSERT_LT(longer.size(), 25u);
+  EXPECT_EQ(longer.back().at("mode"), "4");
+}
+
 TEST(Simrun, TheSeedAndTheCityChangeTheDigest) {
   const SimrunOutput seven = simrun("--city town --seed 7 --months 6");
   const SimrunOutput eight = simrun("--city town --seed 8 --months 6");
@@ -201,8 +229,10 @@ TEST(Simrun, AYearSavedAndLoadedGoesOnAsTheUninterruptedRun) {
     ASSERT_EQ(first.status, 0) << city;
     ASSERT_EQ(second.status, 0) << city;
     EXPECT_EQ(read_file(halves.file("year.sav")).size(), 225745u);
-    const std::vector<std::string> tail = lines_after(full.out, 2 + 12);  // the run's line, month 0, months 1..12
-    ASSERT_EQ(tail.size(), 12u) << city;
+    ASSERT_EQ(lines_after(first.out, 0).size(), 2u + 12u) << city;  // the run's line, month 0, months 1..12
+    // The province's run ends early when its armies bring on a battle: the loaded run ends alike.
+    const std::vector<std::string> tail = lines_after(full.out, 2 + 12);
+    ASSERT_FALSE(tail.empty()) << city;
     EXPECT_EQ(lines_after(second.out, 2), tail) << city;
   }
 }

@@ -3,14 +3,15 @@
 // step, palette cycling.
 #include <cstring>
 
-#include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
 #include "game/game_state.h"
 #include "game/gfx/input_poll.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/sim/army_behaviour.h"
 #include "game/sim/city_map.h"
+#include "game/sim/monthly_plan.h"
 #include "game/sim/map_flags.h"
 #include "game/ui/map_input.h"
 #include "game/ui/side_panel_commands.h"
@@ -84,6 +85,9 @@ TEST_F(GameFrameTest, StepsWaitWhilePausedJumpedFlaggedInAPanelOrHeld) {
 // Time for a step at speed 100 (50 ms) in every frame: two ticks of the game clock.
 constexpr uint64_t STEP_GAP_MS = 110;
 
+// Each step runs one step of the monthly plan, whatever the month does.
+int32_t plan_steps_since(int32_t before) { return (plan_step - before + PLAN_STEPS) % PLAN_STEPS; }
+
 TEST_F(GameFrameTest, FastModeRunsFourStepsAFrameAndReplacesTheMap) {
   const GameRun run = run_game([] {
     start_graphics();
@@ -93,11 +97,13 @@ TEST_F(GameFrameTest, FastModeRunsFourStepsAFrameAndReplacesTheMap) {
     };
     const int64_t before = presents();
     for (const Case& c : {Case{0, 1, 0}, Case{1, 4, 2}, Case{2, 4, 3}}) {
-      reset_call_log();
+      const int32_t before = plan_step;
+      army_count = -1;  // every step's army pass sets it
       fast_forward = c.fast;
       advance_clock(STEP_GAP_MS);
       run_game_frame();
-      EXPECT_EQ(count_logged_calls("run_armies"), c.steps) << c.fast;
+      EXPECT_EQ(plan_steps_since(before), c.steps) << c.fast;
+      EXPECT_EQ(army_count, 0) << c.fast;
       EXPECT_EQ(fast_forward, c.next_fast);
     }
     EXPECT_EQ(presents() - before, 3);
@@ -111,7 +117,8 @@ TEST_F(GameFrameTest, AProvinceEndingStepDrawsAndPresentsNothing) {
     const GameRun run = run_game([mode, &went_on] {
       start_graphics();
       settings.game_speed = 100;
-      reset_call_log();
+      const int32_t before = plan_step;
+      army_count = -1;
       game_mode = mode;  // the step's month end decided the province's fate
       fast_forward = 2;
       const uint64_t published = host_publish_count();
@@ -120,7 +127,8 @@ TEST_F(GameFrameTest, AProvinceEndingStepDrawsAndPresentsNothing) {
       run_game_frame();
       went_on = true;
       EXPECT_EQ(host_publish_count(), published) << mode;  // no frame, no palette
-      EXPECT_EQ(count_logged_calls("run_armies"), 0);      // the first step stopped the frame
+      EXPECT_EQ(plan_steps_since(before), 1) << mode;      // the first step stopped the frame
+      EXPECT_EQ(army_count, -1) << mode;                   // before its walkers and armies ran
       EXPECT_EQ(fast_forward, 2);                          // nothing after the steps ran
     });
     EXPECT_TRUE(went_on) << mode;
@@ -196,13 +204,14 @@ TEST_F(GameFrameTest, HeldButtonStopsStepsButTheFrameGoesOn) {
     press.button = {APP_BUTTON_LEFT, 1, 1, 240.0f, 240.0f};
     host().send(press);
     const int64_t before = presents();
+    const int32_t plan_before = plan_step;
     for (int i = 0; i < 3; ++i) {
       advance_clock(STEP_GAP_MS);
       run_game_frame();
       EXPECT_EQ(left_held, 1);  // the poll saw the button down
     }
     EXPECT_EQ(presents() - before, 3);
-    EXPECT_LE(count_logged_calls("run_armies"), 1);  // at most the frame before the press was seen
+    EXPECT_LE(plan_steps_since(plan_before), 1);  // at most the frame before the press was seen
   });
   EXPECT_EQ(run.result, 1);
 }

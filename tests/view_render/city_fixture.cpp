@@ -33,6 +33,7 @@ const char* const SHEET_NAMES[3][SLOTS] = {
 };
 
 std::vector<uint8_t> sheets[3][SLOTS];
+std::vector<uint8_t> province_sheets[3][SLOTS];
 std::vector<uint8_t> overlay_sheets[3];
 std::vector<uint8_t> mouse_sheet;
 std::vector<uint8_t> font_sheet;
@@ -61,6 +62,13 @@ void CityViewTest::SetUpTestSuite() {
       sheets[z][s] = read_file(dir / (std::string(SHEET_NAMES[z][s]) + ".pl8"));
       ASSERT_GT(sheets[z][s].size(), 8u) << SHEET_NAMES[z][s];
     }
+    for (int32_t s = 0; s < SLOTS; ++s) {
+      const GraphicsFileEntry& entry = view_sheet_table[3 + z][s];
+      if (entry.size == 0) continue;
+      province_sheets[z][s] = read_file(dir / entry.name);
+      ASSERT_GT(province_sheets[z][s].size(), 8u) << entry.name;
+      if (province_sheets[z][s].size() > entry.size) province_sheets[z][s].resize(entry.size);
+    }
     overlay_sheets[z] = read_file(dir / ("overlay" + std::to_string(z + 1) + ".pl8"));
     ASSERT_GT(overlay_sheets[z].size(), 8u);
   }
@@ -79,6 +87,15 @@ void CityViewTest::use_zoom(int32_t zoom) {
   SpriteSheet* slots[SLOTS] = {&figure_sheet,     &ground_sheet,     &house_sheet,      &building_sheet_a,
                                &building_sheet_b, &building_sheet_c, &building_sheet_d, &top_sheet};
   for (int32_t s = 0; s < SLOTS; ++s) *slots[s] = view_of(sheets[zoom][s]);
+  cursor_sheet = view_of(mouse_sheet);
+  main_font = view_of(font_sheet);
+  set_map_view_geometry(zoom);
+}
+
+void CityViewTest::use_province_zoom(int32_t zoom) {
+  SpriteSheet* slots[SLOTS] = {&figure_sheet,     &ground_sheet,     &house_sheet,      &building_sheet_a,
+                               &building_sheet_b, &building_sheet_c, &building_sheet_d, &top_sheet};
+  for (int32_t s = 0; s < SLOTS; ++s) *slots[s] = province_sheets[zoom][s].empty() ? SpriteSheet{} : view_of(province_sheets[zoom][s]);
   cursor_sheet = view_of(mouse_sheet);
   main_font = view_of(font_sheet);
   set_map_view_geometry(zoom);

@@ -14,6 +14,9 @@ class CityViewTest : public FrameTest {
   void SetUp() override;
   // Points the eight view slots and cursor_sheet at the sheets of a zoom, sets its geometry.
   static void use_zoom(int32_t zoom);
+  // The province's view slots of a zoom, each cut to the bytes the game loads of it (slots 5
+  // and 6 empty), the pointer sheet and the font; sets the zoom's geometry.
+  static void use_province_zoom(int32_t zoom);
   // Puts the overlay sheet of a zoom in view slot 0, as the overlay switch does.
   static void use_overlay_sheet(int32_t zoom);
   // A small city around cell (40, 40): ground, roads, water with a bridge, houses of several

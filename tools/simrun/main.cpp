@@ -14,7 +14,10 @@
 #include "game/random.h"
 #include "game/services.h"
 #include "game/screens/message_ring.h"
+#include "game/battle/invasions.h"
+#include "game/sim/army_reach.h"
 #include "game/sim/census.h"
+#include "game/sim/empire.h"
 #include "game/sim/city_map.h"
 #include "game/sim/finance.h"
 #include "game/sim/growth.h"
@@ -35,8 +38,9 @@ constexpr const char* USAGE =
     "usage: simrun [--city town|dense|debt|province | --load FILE] [--seed N] [--months N | --steps N]\n"
     "              [--save FILE]\n"
     "  runs the city's monthly plan headless and prints one digest line per month;\n"
-    "  debt is the town at -5000 denarii, province the town with a province round it;\n"
-    "  a run stops when the province ends (mode 1..3);\n"
+    "  debt is the town at -5000 denarii, province the town with a province round it and\n"
+    "  its armies on the march (a legion meeting a village does not attack it);\n"
+    "  a run stops when the province ends (mode 1..3) or a battle is due (mode 4);\n"
     "  --load starts from a saved game instead of a city, --save saves the game after the run;\n"
     "  the saved game's folder is the user folder (its history file is made when missing)\n";
 
@@ -119,6 +123,20 @@ std::string site_levels() {
   return text;
 }
 
+// The armies in use by state, "state:count" in state order, '-' for none.
+std::string armies_by_state() {
+  int32_t counts[256] = {};
+  for (const ArmyRecord& a : armies)
+    if (a.slot_state != ArmySlot::FREE) ++counts[a.state];
+  std::string text;
+  for (int32_t state = 0; state < 256; ++state) {
+    if (counts[state] == 0) continue;
+    if (!text.empty()) text += ',';
+    text += std::to_string(state) + ":" + std::to_string(counts[state]);
+  }
+  return text.empty() ? "-" : text;
+}
+
 void print_month() {
   int32_t houses = 0, levels = 0, water = 0, forum = 0, security = 0, market = 0, people = 0, output = 0;
   int32_t burning = 0;
@@ -142,13 +160,13 @@ void print_month() {
               " population %" PRId32 " treasury %" PRId32 " taxes %" PRId32 "/%" PRId32 " plebs %" PRId32
               " employment %" PRId32 " ratings %" PRId32 "/%" PRId32 "/%" PRId32 "/%" PRId32 " output %" PRId32
               " sites %s warehouses %" PRId32 " troops %" PRId32 "/%" PRId32 "/%" PRId32 "/%" PRId32
-              " cohorts %" PRId32 " burning %" PRId32 " insurrection %" PRId32
+              " cohorts %" PRId32 " burning %" PRId32 " insurrection %" PRId32 " armies %s peace %" PRId32
               " messages %s mode %" PRId32 " digest %016" PRIx64 "\n",
               year, month, houses, levels, water, people, forum, security, market, population, treasury,
               population_tax_income, industry_tax_income, plebs, employment, culture_rating, prosperity_rating,
               empire_rating, peace_rating, output, site_levels().c_str(), stored, legion_slingers,
               legion_light_infantry, legion_heavy_infantry, legion_auxiliaries, cohort_count, burning, insurrection,
-              posted.empty() ? "-" : posted.c_str(), game_mode, state_digest());
+              armies_by_state().c_str(), peace_points, posted.empty() ? "-" : posted.c_str(), game_mode, state_digest());
   posted.clear();
 }
 
@@ -238,7 +256,7 @@ int main(int argc, char** argv) {
   for (int64_t s = 0; s < steps; ++s) {
     sample_city::step();
     note_messages();
-    // A dismissal, the end of the career or a promotion ends the province: the run stops there.
+    // A dismissal, the end of the career, a promotion or a battle ends the run there.
     if (plan_step == 0 || game_mode != 0) print_month();
     if (game_mode != 0) break;
   }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cities simrun and the city-month benchmark run headless: a hand-drawn town and a dense
 // 80x80 city generated from a seed, each a new city-only career, and the town again with a
-// province painted round it.
+// province painted round it, its armies on the march.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "game/game_main.h"
 #include "game/game_state.h"
+#include "game/battle/invasions.h"
 #include "game/random.h"
 #include "game/settings_files.h"
 #include "game/sim/census.h"
@@ -26,6 +27,8 @@
 #include "game/sim/ratings.h"
 #include "game/sim/record_bytes.h"
 #include "game/sim/walkers.h"
+#include "game/sim/army_behaviour.h"
+#include "game/sim/army_reach.h"
 
 namespace sample_city {
 
@@ -259,9 +262,103 @@ inline void paint_province() {
   store_i16(legion.fort_timer, 800);
 }
 
+// ---- The province's armies ----
+namespace armies_at {
+constexpr int32_t SEA_X = 48;                          // sea lanes from here east, a coast before it
+constexpr int32_t PORT_X = 46, PORT_Y = 28;            // a port on the coast, 2x2
+constexpr int32_t EXIT_X = 59, EXIT_Y = 40;            // the east exit, by sea
+constexpr int32_t PEN_X = 8, PEN_Y = 8;                // an enemy army walled in, far from the fort
+constexpr int32_t RAIDERS_X = 5, RAIDERS_Y = 55;
+constexpr int32_t FARM_X = 8, FARM_Y = 51;             // the farm the raiders make for
+constexpr int32_t TOWN_SITE_X = 12, TOWN_SITE_Y = 47;  // and the town site beyond it
+constexpr int32_t PATROL_X = 40, PATROL_Y = 10;        // a square patrol of three legs
+constexpr int32_t PATROL_SIDE = 4;
+}  // namespace armies_at
+
+// The headless driver's answer to "Attack Village?": the legion gives up its route.
+inline int32_t refuse_village_attack() { return 0; }
+
+// An army as the invasion code raises one: waiting 20 counts before it takes its state.
+inline int32_t raise_army(uint8_t kind, int32_t x, int32_t y, uint8_t state, int32_t troops) {
+  if (!create_army(kind, x, y, 0)) return 0;
+  ArmyRecord& a = armies[new_army];
+  a.state = ArmyState::WAIT;
+  a.wait = 20;
+  a.queued_state = state;
+  store_i32(a.total_troops, troops);
+  return new_army;
+}
+
+// The sea along the east edge with a port and the exit, a merchant ship bound for the city (it
+// docks at the port and leaves), raiders making for a farm and then a town site, an enemy army
+// walled in until it breaks out and marches on the city, and a legion of no men yet walking a
+// patrol of three legs, all far enough from the fort's legion that none meets it.
+inline void add_province_armies() {
+  using namespace armies_at;
+  for (int32_t y = 0; y < PROVINCE_SIZE; ++y) {
+    put_province(SEA_X - 1, y, 60, ProvinceFlag::WATER, 0);
+    for (int32_t x = SEA_X; x < PROVINCE_SIZE; ++x) put_province(x, y, 40, ProvinceFlag::WATER | ProvinceFlag::CLOSED, 0);
+  }
+  for (int32_t part = 0; part < 4; ++part)
+    put_province(PORT_X + (part & 1), PORT_Y + (part >> 1), ProvinceCode::BORDER_TOWN_FIRST,
+                 ProvinceFlag::SITE | ProvinceFlag::WATER, uint8_t(part), uint8_t(part));
+  put_province(EXIT_X, EXIT_Y, ProvinceCode::SEA_EXIT_FIRST + 1,
+               ProvinceFlag::SITE | ProvinceFlag::WATER | ProvinceFlag::CLOSED, 0);
+  exit_kind_east = 1;
+  exit_x_east = EXIT_X;
+  exit_y_east = EXIT_Y;
+  if (create_army(ArmyKind::MERCHANT_SHIP, EXIT_X, EXIT_Y, 1)) {
+    ArmyRecord& ship = armies[new_army];
+    ship.ship_target_x = uint8_t(EXIT_X);
+    ship.ship_target_y = uint8_t(EXIT_Y);
+    ship.trade_side = 2;
+    ship.good = 5;
+    ship.state = ship.queued_state = ArmyState::SAIL_TO_CITY;
+    store_i32(ship.year_formed, year);
+    ship.travelling = 0;
+  }
+
+  put_province_block(FARM_X, FARM_Y, ProvinceCode::FARM_FIRST, 0);
+  put_province(TOWN_SITE_X, TOWN_SITE_Y, ProvinceCode::TOWN_SITE, ProvinceFlag::SITE, 50);
+  if (const int32_t raiders = raise_army(ArmyKind::RAIDERS, RAIDERS_X, RAIDERS_Y, ArmyState::SEEK_TOWN, 60)) {
+    armies[raiders].dest_x = armies[raiders].dest_y = 0;
+    armies[raiders].nation = 4;
+  }
+
+  for (int32_t y = PEN_Y - 1; y <= PEN_Y + 1; ++y)
+    for (int32_t x = PEN_X - 1; x <= PEN_X + 1; ++x)
+      if (x != PEN_X || y != PEN_Y) put_province(x, y, ProvinceCode::WALL_FIRST, ProvinceFlag::WALL, 0);
+  if (const int32_t enemy = raise_army(ArmyKind::ENEMY_ARMY, PEN_X, PEN_Y, ArmyState::MARCH_ON_CITY, 10))
+    armies[enemy].nation = 11;
+
+  if (create_army(ArmyKind::LEGION, PATROL_X, PATROL_Y, 0)) {
+    ArmyRecord& legion = armies[new_army];
+    legion.legion = 1;
+    legion.state = ArmyState::FOLLOW_ROUTE;
+    legion.travelling = 1;
+    RouteSlot& route = legion_routes[1];
+    store_i32(route.leg_count, 3);
+    // East, south, then west along the square's sides, each leg from where the last ended.
+    static constexpr int32_t STEP[3][2] = {{1, 0}, {0, 1}, {-1, 0}};
+    int32_t x = PATROL_X, y = PATROL_Y;
+    for (int32_t leg = 0; leg < 3; ++leg) {
+      route.point_count[leg] = uint8_t(PATROL_SIDE + 1);
+      for (int32_t k = 0; k <= PATROL_SIDE; ++k) {
+        route.points[leg][k][0] = uint8_t(x + STEP[leg][0] * k);
+        route.points[leg][k][1] = uint8_t(y + STEP[leg][1] * k);
+      }
+      x += STEP[leg][0] * PATROL_SIDE;
+      y += STEP[leg][1] * PATROL_SIDE;
+    }
+  }
+  ask_attack_village = refuse_village_attack;
+  peace_points = 60;  // enough for the raids' losses to show
+}
+
 inline void build_province_town(uint32_t seed) {
   build_town(seed);
   paint_province();
+  add_province_armies();
   plebs = 210;  // with this welfare about as many stay from month to month
   pleb_welfare = 30;
 }
@@ -283,7 +380,9 @@ inline void step() {
   advance_anim_counters();
   random_step();
   city_tick();
+  if (game_mode >= 1 && game_mode <= 3) return;  // the province ended: as the frame, nothing more
   run_walkers();
+  run_armies();
 }
 
 }  // namespace sample_city
