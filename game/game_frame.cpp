@@ -102,9 +102,8 @@ void track_cursor_cell() {
   prev_cursor_on_map = cursor_on_map;
   cursor_on_map = pick_map_cell(0) != 0 ? 1 : 0;
   if (cursor_on_map) {
-    // The outline is what a build tool aims with; only a drag under way (the button held on the
-    // map) shows the placement itself instead.
-    if (ui_mode == 0 && left_held == 0) draw_cursor_footprint();
+    // The outline is what a build tool aims with; a drag under way shows the placement itself instead.
+    if (ui_mode == 0 && drag_under_way == 0) draw_cursor_footprint();
     update_cursor_cell();
   }
   update_hovered_army();
@@ -122,7 +121,7 @@ void draw_cohort_panel() {
   }
   if (own_legion) {
     animate_cohort_icon(0);
-    draw_cohort_mode_buttons(400, 130);
+    draw_buttons(400, 130, cohort_mode_button, 1);
   }
 }
 

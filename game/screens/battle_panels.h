@@ -6,7 +6,6 @@
 
 void show_cohort_panel();          // the main frame in ui_mode 5, for the player's legion
 void draw_foreign_army_panel();    // the main frame in ui_mode 5, for any other army
-void draw_cohort_mode_buttons(int32_t x, int32_t y);  // the legion's mode buttons
 void draw_battle_strengths();    // every battle frame: both sides' men and morale
 void draw_battle_group_panel();  // every battle frame: the selection panel
 void show_battle_setup();        // the battle renderer while the set-up notice shows

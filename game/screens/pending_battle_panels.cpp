@@ -11,7 +11,6 @@
 
 void show_cohort_panel() {}  // pending
 void draw_foreign_army_panel() {}  // pending
-void draw_cohort_mode_buttons(int32_t, int32_t) {}  // pending
 void draw_battle_strengths() {}  // pending
 void draw_battle_group_panel() {}  // pending
 void show_battle_setup() { log_call("show_battle_setup"); }  // pending

@@ -135,7 +135,7 @@ void review_tribute() {
   tribute_review_countdown = saturate(int64_t(had) - 1);
   if (had > 1) return;
   tribute_review_countdown = 2 + (random3 & 3);
-  int32_t trend = tribute_trend;
+  int64_t trend = tribute_trend;
   if (rolling_profit >= 4000) trend += 4;
   else if (rolling_profit >= 2000) trend += 2;
   else if (rolling_profit < -3999) trend -= 3;
@@ -143,7 +143,7 @@ void review_tribute() {
   if (treasury >= 40000) trend += 10;
   else if (treasury >= 20000) trend += 5;
   else if (treasury < 1000) trend -= 1;
-  tribute_trend = std::clamp(trend, 0, 2000);
+  tribute_trend = int32_t(std::clamp<int64_t>(trend, 0, 2000));
   const int32_t favour = std::clamp(imperial_favor, 0, 200);
   annual_tribute = std::clamp(tribute_trend + (220 - favour) / 2, 0, 2000);
   if (annual_tribute < previous_tribute) {
@@ -169,10 +169,10 @@ void review_imperial_tax() {
 }
 
 // The year's tax at this census' rate for the months still to accrue, with what has accrued,
-// in denarii.
+// in denarii. A damaged month count below 0 leaves the whole year to accrue.
 int32_t forecast_tax(int32_t base, int32_t rate, int32_t months, int32_t accrued) {
   const int64_t monthly = percent_of(saturate(int64_t(tax_base_factor) * base), rate_row(rate));
-  const int64_t rest = months >= 12 ? 0 : monthly * (12 - months);
+  const int64_t rest = months >= 12 ? 0 : monthly * (12 - std::max(months, 0));
   return saturate((rest + accrued) / 1200);
 }
 

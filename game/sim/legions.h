@@ -50,8 +50,12 @@ void index_legions();
 // Steps current_legion_army to the next legion in use (25 wraps to 1); with only_movable, past
 // legions heading for their fort or without a fort timer. 1 when one was found.
 int32_t next_legion_army(int32_t only_movable);
-// The legion pages: current_legion kept when a legion holds that number, else the next in use or 10.
+// Keeps current_legion when its number is in use, else the next number in use (9 wraps to 0);
+// 10 when none. After index_legions.
 void validate_current_legion();
+// current_legion one number on or back to the next in use; passing 9 on or 0 back gives 10,
+// and from 10 the search starts again at either end. After index_legions.
+void step_legion_number(int32_t forward);
 // The army slot of the current legion (the selected army when it is a legion), kept in
 // current_legion_army; none: current_legion = 10 and 0. The legion pages and the cohort panel.
 int32_t find_current_legion();

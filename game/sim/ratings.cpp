@@ -108,7 +108,7 @@ void offer_promotion() {
   const int32_t skill = skill_row();
   const int32_t step = RANK_STEPS[skill][promotion_row(promotions)];
   if (current_province >= 0 && current_province < PROVINCE_DATE_SLOTS)
-    province_conquest_dates[current_province] = years_in_province + 1;
+    province_conquest_dates[current_province] = int32_t(std::min<int64_t>(int64_t(years_in_province) + 1, INT32_MAX));
   const int32_t rank = std::clamp(governor_rank, 0, TOP_RANK) + step;
   dialog_answer = 0;
   promotion_screens.offer(std::min(rank, TOP_RANK));
@@ -126,7 +126,7 @@ void offer_promotion() {
       return;
     }
   }
-  promotions = std::min(promotions + 1, 19);
+  promotions = std::min(promotion_row(promotions) + 1, 19);
   game_mode = 3;
   if (rank <= TOP_RANK) governor_rank = rank;
 }
@@ -180,7 +180,7 @@ void update_ratings() {
   compute_prosperity_rating();
   if (city_only_game()) return;
   compute_empire_rating();
-  peace_points = std::clamp(peace_points + 2, 0, 1000);
+  peace_points = int32_t(std::clamp<int64_t>(int64_t(peace_points) + 2, 0, 1000));
   peace_rating = size_capped(peace_points / 10, 10, peace_capped);
   rating_average = (prosperity_rating + empire_rating + culture_rating + peace_rating) / 4;
   review_promotion();

@@ -9,6 +9,7 @@
 #include "game/sim/army_behaviour.h"
 #include "game/sim/auto_tiling.h"
 #include "game/sim/battle_tables.h"
+#include "game/sim/army_reach.h"
 #include "game/sim/building_placement.h"
 #include "game/screens/advisor_pages.h"
 #include "game/screens/forum.h"
@@ -16,6 +17,8 @@
 #include "game/screens/tutorial.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
+#include "game/sim/demolition.h"
+#include "game/sim/drag_tools.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
 #include "game/sim/fires_and_riots.h"
@@ -68,6 +71,9 @@ void reset_sim_state() {
   reset_auto_tiling();
   reset_city_generator();
   reset_tutorial_state();
+  reset_drag_tools();
+  reset_demolition();
+  reset_army_reach();
   reset_forum_pages();
   reset_advisor_pages();
 }

@@ -7,6 +7,12 @@
 void run_start_menu();  // start_new_career: a new game, a load, the tutorial or the exit
 void ask_quit();        // the main frame on a quit request: asks, and leaves the game on yes
 
+// ---- Fast time and the census panel's flag (the keys read both) ----
+extern uint8_t census_open;  // 1 while the census panel is shown, so its key closes it
+void start_fast_forward();   // fast_forward = 1 outside the battle view: four steps a frame
+void stop_fast_forward();    // back to one step when due
+void reset_menu_flags();     // called by reset_modal_state
+
 // The menu bar of the map views: File, Options, Speed and Help, titles from x 10 at y 6.
 // The map input runs it; the view screens draw its titles.
 constexpr int32_t MENU_BAR_TITLES = 4;

@@ -22,11 +22,13 @@
 #include "game/sim/finance.h"
 #include "game/sim/table_rows.h"
 #include "game/ui/build_tools.h"
+#include "game/ui/construction.h"
 #include "game/ui/dialogs.h"
 #include "game/ui/file_dialogs.h"
 #include "game/ui/forum_commands.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
+#include "game/ui/menu_commands.h"
 #include "game/ui/query_dialog.h"
 #include "host/audio/sound_driver.h"
 #include "host/clock.h"
@@ -292,6 +294,8 @@ void reset_modal_state() {
   reset_file_dialogs();
   reset_hot_regions();
   reset_build_tools();
+  reset_construction();
   reset_forum_commands();
+  reset_menu_flags();
   reset_query_dialog();
 }

@@ -20,8 +20,4 @@
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 
-void handle_map_input() {  // pending: only the tutorial's close square, which ends the practice
-  if (tutorial_mode != 0 && left_pressed && mouse_in_rect(592, 432, 24, 24)) tutorial_loop_done = 1;
-}
-void handle_flag_mode_input() {}  // pending
 void handle_battle_input() {}  // pending

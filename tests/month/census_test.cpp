@@ -300,12 +300,17 @@ TEST_F(Census, ScheduledAccidentsStrikeTheirCell) {
   disease_accident_index = 1;  // the house after the first diseased one
   reset_logs();
   count_city();
-  EXPECT_EQ(count_logged_calls("destroy_city_cell"), 1);
-  EXPECT_EQ(call_log[0].a, city_offset(14, 10));
-  EXPECT_EQ(count_logged_calls("demolish_city_area"), 1);
-  EXPECT_EQ(city_cell(12, 12).code, CityCode::GROUND_FIRST);
+  // The fifth road cell is cleared land now, the third wall cell (the piped one) rubble.
+  for (int x = 10; x < 20; ++x) EXPECT_EQ((city_cell(x, 10).flags & CityFlag::ROAD) == 0, x == 14) << x;
+  EXPECT_GE(city_cell(14, 10).code, CityCode::CLEARED_FIRST);
+  EXPECT_LE(city_cell(14, 10).code, CityCode::CLEARED_LAST);
+  for (int x = 10; x < 15; ++x) EXPECT_EQ((city_cell(x, 12).flags & CityFlag::WALL) == 0, x == 12) << x;
+  EXPECT_LE(city_cell(12, 12).code, CityCode::RUBBLE_LAST);
+  EXPECT_EQ(city_cell(12, 12).flags, 0);
   EXPECT_EQ(city_cell(50, 50).draw & 0x20, 0);
-  EXPECT_EQ(count_logged_calls("infect_city_building"), 1);
+  // The epidemic strikes the second diseased house.
+  for (int x = 10; x < 16; ++x) EXPECT_EQ((city_cell(x, 14).draw & DRAW_BURNING) != 0, x == 12) << x;
+  EXPECT_EQ(city_cell(12, 14).timer, 10);
   expect_one_message(0x51, city_offset(12, 14), 22);  // "Disease!" at the house
   EXPECT_EQ(road_accident_index, NO_ACCIDENT);
   EXPECT_EQ(wall_accident_index, NO_ACCIDENT);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "game/game_main.h"
@@ -223,6 +224,7 @@ TEST_F(Finance, TheTributeIsRevisedEveryFewYears) {
       {100, 110, -2000, 500, 300, 98, 153, {{142, 11}}},         // a poor treasury
       {1, 200, -5000, 0, 300, 0, 10, {{143, 11}}},               // the trend stays at 0 or more
       {1995, 0, 5000, 90000, 100, 2000, 2000, {{141, 14}}},      // and the tribute at 2,000 or less
+      {INT32_MAX, 110, 0, 50000, 100, 2000, 2000, {{141, 14}}},  // a damaged trend is taken at its top
   };
   for (const Case& k : cases) {
     highest_population = 3000;
@@ -315,6 +317,11 @@ TEST_F(Finance, TheTreasurersFigures) {
   EXPECT_EQ(forecast_tribute, 45);
   EXPECT_EQ(forecast_running_costs, (20 + 5 + 15 + 8) * 9 + 20 + 100);
   EXPECT_EQ(forecast_balance, 150 + 100 - (48 * 9 + 120) - 45 - 70);
+
+  population_tax_months = INT32_MIN;  // a damaged count forecasts the whole year
+  population_tax_accrued = 0;
+  forecast_yearly_budget();
+  EXPECT_EQ(forecast_population_tax, 15000 * 12 / 1200);
 }
 
 TEST_F(Finance, ANewCareersEmperor) {

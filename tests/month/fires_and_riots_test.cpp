@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
-#include "game/call_log.h"
 #include "game/random.h"
 #include "game/screens/message_ring.h"
 #include "game/sim/city_map.h"
@@ -115,13 +115,12 @@ TEST_F(FiresAndRiots, RubbleBurnsDownAndGoesOut) {
     lay_ground();
     burning_rubble(40, 31, k.timer);
     house(40, 30, 3);
-    reset_call_log();
     run_band(0, 0, 0);  // north, and the first burning cell spreads
     const CityCell& c = city_cell(40, 31);
     EXPECT_EQ((c.draw & DRAW_BURNING) != 0, k.burning) << int(k.timer);
     EXPECT_EQ(c.timer, k.timer_after) << "a timer of 0 never wraps to 255";
-    EXPECT_EQ(count_logged_calls("collapse_neighbour_building"), k.spreads ? 1 : 0) << int(k.timer);
-    EXPECT_EQ(is_house_code(city_cell(40, 30).code), !k.spreads);
+    EXPECT_EQ(is_house_code(city_cell(40, 30).code), !k.spreads) << int(k.timer);
+    EXPECT_EQ((city_cell(40, 30).draw & DRAW_BURNING) != 0, k.spreads) << "the house falls burning";
   }
 }
 
@@ -156,9 +155,9 @@ TEST_F(FiresAndRiots, FireNeverCrossesTheMapEdge) {
     house(k.x, 79 - k.y, 3);
     if (k.y > 0) house(79, k.y - 1, 3);
     if (k.y < 79) house(0, k.y + 1, 3);
-    reset_call_log();
     run_month(6, k.direction);
-    EXPECT_EQ(count_logged_calls("collapse_neighbour_building"), 0) << k.x << "," << k.y;
+    for (const auto& [hx, hy] : {std::pair{79 - k.x, k.y}, std::pair{k.x, 79 - k.y}, std::pair{79, k.y - 1}, std::pair{0, k.y + 1}})
+      EXPECT_TRUE(!city_on_map(hx, hy) || is_house_code(city_cell(hx, hy).code)) << k.x << "," << k.y << ": " << hx << "," << hy;
     EXPECT_TRUE(city_cell(k.x, k.y).draw & DRAW_BURNING);
   }
 }
@@ -173,7 +172,6 @@ TEST_F(FiresAndRiots, TheEpidemicRunsItsCourseAndPassesOn) {
     struck_house(20, 30, k.timer);
     house(21, 30, 5, 3);
     unrest_cursor = 1;  // the next entry is 0
-    reset_call_log();
     run_band(0, 2, 0);  // east
     const CityCell& c = city_cell(20, 30);
     EXPECT_EQ(!is_house_code(c.code), k.destroyed) << int(k.timer);
@@ -181,7 +179,6 @@ TEST_F(FiresAndRiots, TheEpidemicRunsItsCourseAndPassesOn) {
       EXPECT_EQ(c.timer, k.timer - 1);
       EXPECT_EQ(c.health, 4) << "the illness is cleared, the unrest kept";
     }
-    EXPECT_EQ(count_logged_calls("spread_epidemic_to_neighbour"), k.spreads ? 1 : 0) << int(k.timer);
     EXPECT_EQ((city_cell(21, 30).draw & DRAW_BURNING) != 0, k.spreads);
     EXPECT_EQ(city_cell(21, 30).health, k.spreads ? 0 : 3) << "a struck neighbour's unrest does not move";
   }

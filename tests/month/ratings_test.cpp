@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "game/call_log.h"
@@ -237,6 +238,26 @@ TEST_F(Ratings, ATakenPromotion) {
     update_ratings();
     EXPECT_EQ(offered_rank, 2);
   }
+}
+
+TEST_F(Ratings, DamagedCareerFiguresStayInTheirRanges) {
+  rate_a_good_city();
+  population = 5000;
+  peace_points = INT32_MAX;
+  settings.skill_level = 2;
+  promotions = INT32_MAX;
+  governor_rank = 0;
+  promotion_override = 1;
+  current_province = 3;
+  years_in_province = INT32_MAX;
+  promotion_screens.offer = take;
+  update_ratings();
+  EXPECT_EQ(peace_points, 1000);
+  EXPECT_EQ(peace_rating, 100);
+  EXPECT_EQ(offered_rank, 0);  // the last column gains no rank
+  EXPECT_EQ(game_mode, 3);
+  EXPECT_EQ(promotions, 19);
+  EXPECT_EQ(province_conquest_dates[3], INT32_MAX);
 }
 
 TEST_F(Ratings, ADeferralHoldsTheReview) {

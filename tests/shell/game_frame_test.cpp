@@ -11,6 +11,7 @@
 #include "game/settings_files.h"
 #include "game/sim/army_behaviour.h"
 #include "game/sim/city_map.h"
+#include "game/sim/growth.h"
 #include "game/sim/monthly_plan.h"
 #include "game/sim/map_flags.h"
 #include "game/ui/map_input.h"
@@ -169,8 +170,8 @@ TEST_F(GameFrameTest, PaletteCyclesOnTheClocksTimersUnlessPausedOrJumped) {
       settings.game_paused = 0;
       view_jumped = 0;
       seed();
-      hold();
       for (int i = 0; i < 10; ++i) {
+        hold();  // the map input clears view_jumped each frame; a scroll sets it again
         advance_clock(100);
         run_game_frame();
       }
@@ -217,18 +218,23 @@ TEST_F(GameFrameTest, HeldButtonStopsStepsButTheFrameGoesOn) {
 }
 
 // The placement outline: drawn over the map whenever no click mode is set and no drag is
-// under way, with a build tool chosen too; drawing it marks its cells for redraw.
+// under way, with a build tool chosen too; drawing it marks its cells for redraw. Short of
+// construction plebs, a drag's held frame marks only the cell under the pointer. A button held
+// since a press that started no drag (in a click mode) leaves the outline on.
 TEST_F(GameFrameTest, FootprintOutlineShowsUnlessAClickModeOrADrag) {
   const GameRun run = run_game([] {
     start_graphics();
     reset_view_state();
     settings.game_speed = 0;
+    job_slots.slot[Job::CONSTRUCTION] = 0;
+    job_slots.slot[Job::CONSTRUCTION + 1] = 1;
     const struct {
       uint8_t mode;
       int32_t tool;
       bool held;
       int32_t outlined;
-    } cases[] = {{0, 0, false, 9}, {0, 13, false, 9}, {0, 13, true, 0}, {1, 0, false, 0}, {4, 13, false, 0}};
+    } cases[] = {{0, 0, false, 9},   {0, 13, false, 9}, {0, 13, true, 1}, {1, 0, false, 0},
+                 {2, 13, true, 0},   {0, 13, true, 9},  {4, 13, false, 0}};
     bool was_held = false;
     for (const auto& c : cases) {
       AppEvent motion = {};

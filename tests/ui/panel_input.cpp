@@ -1,15 +1,42 @@
 // SPDX-License-Identifier: MIT
-// Frames of the map views as the map input will run them, for the panel tests.
+// The map views entered and their frames run as the map input will run them, for the panel and
+// keyboard tests.
 #include "tests/ui/panel_input.h"
 
+#include <cstring>
+
+#include "game/battle/battle_loop.h"
+#include "game/game_main.h"
+#include "game/gfx/graphics.h"
 #include "game/gfx/input_poll.h"
 #include "game/gfx/sprite_sheet.h"
+#include "game/sim/province_map.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/modal_frames.h"
 #include "game/ui/side_panel_commands.h"
 #include "game/view/view_core.h"
+#include "tools/battlerun/sample_battles.h"
 
 namespace panel_input {
+
+void enter_city() {
+  reset_view_state();
+  enter_view_mode();
+}
+
+void enter_province() {
+  enter_city();
+  city_province_offset = province_offset(30, 30);
+  switch_to_province_view();
+}
+
+void enter_battle() {
+  sample_battles::put_armies(sample_battles::FIXTURES[0]);
+  reset_battle_controls();
+  prepare_battle_view(1);
+  set_up_battlefield();
+  enter_view_mode();
+}
 
 Point region_centre(int32_t region) {
   const bool battle = view_kind == 2;
@@ -37,6 +64,16 @@ bool press_region(int32_t region) {
   const Point p = region_centre(region);
   click_after(1, p.x, p.y);
   return panel_frames();
+}
+
+bool notice_box_shown() {
+  const uint8_t* r = sprite_record(system_sheet, 0);
+  if (r == nullptr) return false;
+  const uint8_t* pixels = system_sheet.data + record_data_offset(r);
+  for (int32_t row = 0; row < 16; ++row) {
+    if (std::memcmp(frame_buffer + (160 + row) * 640 + 80, pixels + row * record_width(r), 16) != 0) return false;
+  }
+  return true;
 }
 
 void settle(int32_t frames) {

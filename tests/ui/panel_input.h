@@ -24,6 +24,12 @@ struct Point {
   int32_t x, y;
 };
 
+// The views as the game enters them. The province's first showing centres on the city's cell,
+// province cell (30, 30).
+void enter_city();
+void enter_province();
+void enter_battle();  // the first sample battle, deployed and paused
+
 // The middle of panel picture `region` of the current view, where its hit rectangle lies.
 Point region_centre(int32_t region);
 
@@ -33,6 +39,9 @@ bool panel_frames(int32_t frames = 12);
 
 // Clicks panel picture `region` after one present and runs the frames that dispatch it.
 bool press_region(int32_t region);
+
+// The information box's top-left piece (system sheet record 0) at (80, 160): the city-only notice.
+bool notice_box_shown();
 
 // Plain frames until the pointer's scheduled changes are through and both buttons are up.
 void settle(int32_t frames = 4);

@@ -50,24 +50,6 @@ constexpr int32_t CITY_CELL_OFFSET = (40 * 80 + 30) * 20;  // city cell (30, 40)
 
 int32_t province_cell_offset(int32_t x, int32_t y) { return province_offset(x, y); }
 
-// The views as the game enters them. The province's first showing centres on the city's cell.
-void enter_city() {
-  reset_view_state();
-  enter_view_mode();
-}
-void enter_province() {
-  enter_city();
-  city_province_offset = province_cell_offset(30, 30);
-  switch_to_province_view();
-}
-void enter_battle() {
-  sample_battles::put_armies(sample_battles::FIXTURES[0]);
-  reset_battle_controls();
-  prepare_battle_view(1);
-  set_up_battlefield();
-  enter_view_mode();
-}
-
 // Whatever a case before may have left, back to the start of a case.
 void clean_slate() {
   reset_flags();
@@ -141,17 +123,6 @@ bool frames_follow_orientation() {
   const std::vector<uint8_t> before = soldier_frames();
   refresh_soldier_facings();
   return !before.empty() && soldier_frames() == before;
-}
-
-// The information box's top-left piece (system sheet record 0) at (80, 160).
-bool notice_box_shown() {
-  const uint8_t* r = sprite_record(system_sheet, 0);
-  if (r == nullptr) return false;
-  const uint8_t* pixels = system_sheet.data + record_data_offset(r);
-  for (int32_t row = 0; row < 16; ++row) {
-    if (std::memcmp(frame_buffer + (160 + row) * 640 + 80, pixels + row * record_width(r), 16) != 0) return false;
-  }
-  return true;
 }
 
 int32_t logged(const char* name, int32_t a = -1) {

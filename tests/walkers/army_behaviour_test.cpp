@@ -226,8 +226,7 @@ TEST_F(Armies, SiegesLastByTroopsAndBreakTheWallsRoundTheArmy) {
   city_province_y = 30;
   struct Case {
     int x, y;
-    int32_t x1y1, x2y2;  // the demolished corners, x * 100 + y
-  } cases[] = {{20, 30, 1929, 2131}, {0, 30, 29, 131}, {59, 0, 5800, 5901}};
+  } cases[] = {{20, 30}, {0, 30}, {59, 0}};
   for (const Case& k : cases) {
     reset_province_map();
     clear_all_armies();
@@ -254,9 +253,11 @@ TEST_F(Armies, SiegesLastByTroopsAndBreakTheWallsRoundTheArmy) {
     }
     EXPECT_EQ(steps, 15 * 50) << k.x;
     EXPECT_EQ(armies[s].state, ArmyState::MARCH_ON_CITY) << k.x;
-    EXPECT_EQ(logged_first("demolish_province_area", 0), k.x1y1) << k.x;
-    EXPECT_EQ(logged_first("demolish_province_area", 1), k.x2y2) << k.x;
-    EXPECT_EQ(logged_first("demolish_province_area", 2), 1) << k.x;  // the forts stand
+    for (int y = k.y - 1; y <= k.y + 1; ++y)
+      for (int x = k.x - 1; x <= k.x + 1; ++x)
+        if (province_on_map(x, y)) {
+          EXPECT_EQ(province_cell(x, y).flags & ProvinceFlag::WALL, 0) << x << "," << y;
+        }
     EXPECT_EQ(messages(), (std::vector<int32_t>{95, 96})) << k.x;
     EXPECT_EQ(posted()[1].value, province_offset(k.x, k.y));
     EXPECT_EQ(music_mood, 19);
@@ -305,6 +306,11 @@ TEST_F(Armies, RaidersLayWasteToFarmsAndRoadsButLeaveExitsAlone) {
     EXPECT_EQ(at(s), k.ends) << k.what;
     EXPECT_EQ(peace_points, k.peace) << k.what;
     EXPECT_EQ(messages(), k.posted) << k.what;
+    // Cleared land takes one of the grassland variants at random: they all read as grass here.
+    for (int y = 10; y < 12; ++y)
+      for (int x = 10; x < 14; ++x)
+        if (province_cell(x, y).code >= ProvinceCode::GRASSLAND_FIRST && province_cell(x, y).code <= ProvinceCode::GRASSLAND_LAST)
+          province_cell(x, y).code = ProvinceCode::GRASSLAND_FIRST;
     EXPECT_EQ(province_picture(land, 10, 10, 4, 2), k.after) << k.what;
     if (k.posted == std::vector<int32_t>{113}) {
       EXPECT_EQ(armies[s].state, ArmyState::REMOVE);

@@ -200,10 +200,13 @@ TEST_F(Walkers, TheThirteenthHitBreaksTheWall) {
     EXPECT_EQ(walker_try_direction(hit % 2 ? 2 : 6, 1), ENTRY_BLOCKED) << hit;
     EXPECT_EQ(city_cell(11, 10).last_walker, hit);
   }
-  EXPECT_EQ(count_logged_calls("destroy_city_cell"), 0);
+  EXPECT_EQ(city_cell(11, 10).flags, CityFlag::WALL);  // twelve blows: still standing
   current_walker = a;
   EXPECT_EQ(walker_try_direction(2, 1), ENTRY_OPEN);
-  EXPECT_EQ(count_logged_calls("destroy_city_cell"), 1);
+  // The thirteenth breaks it into rubble, and it no longer stops anyone.
+  EXPECT_LE(city_cell(11, 10).code, CityCode::RUBBLE_LAST);
+  EXPECT_EQ(city_cell(11, 10).flags & CityFlag::WALL, 0);
+  EXPECT_EQ(walker_try_direction(2, 0), ENTRY_OPEN);
   // Road walkers and chasers never break anything.
   city_cell(11, 10).flags = CityFlag::WALL;
   EXPECT_EQ(walker_try_direction(2, 2), ENTRY_BLOCKED);
