@@ -211,10 +211,10 @@ constexpr SaveRegistryEntry save_registry[SAVE_REGISTRY_ENTRIES] = {
     WHOLE(conscription_rate),  // 145
     WHOLE(legion_wages),  // 146
     WHOLE(auxiliaries_hired),  // 147
-    SPARE,  // 148
-    SPARE,  // 149
-    SPARE,  // 150
-    SPARE,  // 151
+    WHOLE(invasion_counters[0]),  // 148
+    WHOLE(invasion_counters[1]),  // 149
+    WHOLE(invasion_counters[2]),  // 150
+    WHOLE(invasion_counters[3]),  // 151
     SPARE,  // 152
     SPARE,  // 153
     SPARE,  // 154
