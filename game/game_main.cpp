@@ -7,6 +7,7 @@
 
 #include "game/alarms.h"
 #include "game/battle/battle_driver.h"
+#include "game/battle/battle_records.h"
 #include "game/battle/invasions.h"
 #include "game/data_loader.h"
 #include "game/game_frame.h"
@@ -16,6 +17,7 @@
 #include "game/region_map.h"
 #include "game/services.h"
 #include "game/settings_files.h"
+#include "game/screens/battle_panels.h"
 #include "game/screens/messages.h"
 #include "game/screens/query_panel.h"
 #include "game/screens/status_bar.h"
@@ -106,7 +108,9 @@ bool army_gone(int32_t slot) {
 void run_pending_battle() {
   if (battle_kind == 2) {
     run_battle_encounter(game_loaded);
-    if (battle_lost == 0 && battle_site >= 0 && battle_site < PROVINCE_CELLS * PROVINCE_CELL_BYTES) {
+    // An abandoned battle decided nothing, and a game loaded from inside it has its own map.
+    if (battle_lost == 0 && battle_state != BattleState::ABANDONED && battle_site >= 0 &&
+        battle_site < PROVINCE_CELLS * PROVINCE_CELL_BYTES) {
       ProvinceCell& site = province_cell_at(battle_site);
       site.code = ROMAN_TOWN_SITE;
       province_byte(site, 4) = 50;
@@ -368,4 +372,5 @@ void reset_shell_state() {
   reset_status_bar();
   reset_titles();
   reset_query_panel();
+  reset_battle_panels();
 }

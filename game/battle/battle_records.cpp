@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/battle/battle_loop.h"
+#include "game/battle/battle_orders.h"
 #include "game/battle/deployment.h"
 #include "game/battle/melee.h"
 #include "game/battle/shooting.h"
@@ -233,4 +234,5 @@ void reset_battle_records() {
   rider_target_formation = 0;
   reset_battle_loop();
   reset_deployment();
+  reset_battle_orders();
 }

@@ -210,14 +210,18 @@ void read_work_sheet(const char* name, int32_t limit) {
 
 // ---- The forum ----
 
-void load_forum_graphics() {
-  restore_game_palette();
+void read_forum_work_files() {
   read_work_sheet(FORUM_SPRITES, FORUM_SPRITES_BYTES);
   if (work_buffer != nullptr && work_buffer_size >= FORUM_HOT_MAP_OFFSET + FORUM_HOT_MAP_BYTES) {
     // A short hot map leaves no advisor where it did not reach.
     std::memset(work_buffer + FORUM_HOT_MAP_OFFSET, 0, FORUM_HOT_MAP_BYTES);
     svc_read_game_file(FORUM_HOT_MAP, work_buffer + FORUM_HOT_MAP_OFFSET, FORUM_HOT_MAP_BYTES, 0);
   }
+}
+
+void load_forum_graphics() {
+  restore_game_palette();
+  read_forum_work_files();
   read_picture_palette(FORUM_PALETTE);
   load_screen_picture(FORUM_PICTURE, screen_height);
   for (int32_t i = 0; i < FORUM_PAGES; ++i) draw_forum_button(i, 0);

@@ -14,6 +14,7 @@ extern const int32_t scribe_periods[5];
 
 // ---- The forum itself ----
 void load_forum_graphics();  // the forum opening and after the legion help: sheet, hot map, picture
+void read_forum_work_files();  // the forum's sprites and hot map into the work buffer (the empire map's way back)
 void show_forum();           // page 5: the picture with the hovered button lit
 void redraw_forum();         // pages 0 and 9: the picture with every button unlit
 

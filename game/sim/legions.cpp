@@ -15,6 +15,7 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/record_bytes.h"
 #include "game/sim/table_rows.h"
+#include "game/ui/army_selection.h"
 
 int32_t conscription_rate = 0;
 int32_t legion_wages = 0;
@@ -293,6 +294,26 @@ void reset_legion_figures() {
   // auxiliaries and their target from it
   auxiliary_shortfall = legion_auxiliaries = auxiliary_target = kept;
   index_legions();
+}
+
+int32_t find_current_legion() {
+  auto legion_in_use = [](int32_t slot) {
+    return slot > 0 && slot < ARMY_SLOTS && armies[slot].slot_state != ArmySlot::FREE &&
+           armies[slot].kind == ArmyKind::LEGION;
+  };
+  if (legion_in_use(selected_army)) {
+    current_legion_army = selected_army;
+    return selected_army;
+  }
+  for (int32_t slot = 1; slot < ARMY_SLOTS; ++slot) {
+    if (legion_in_use(slot) && armies[slot].legion == current_legion) {
+      current_legion_army = slot;
+      return slot;
+    }
+  }
+  current_legion = NO_LEGION;
+  current_legion_army = 0;  // no stale slot for the pages and the icon to read
+  return 0;
 }
 
 void reset_legion_settings() {

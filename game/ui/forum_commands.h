@@ -7,6 +7,7 @@
 #include "game/ui/controls.h"
 
 void enter_forum();          // side-panel button 11 and the keys: the forum and its advisors
+void draw_advisor_screen();  // the forum loop and the legion help: the current page drawn afresh
 void run_year_end_review();  // called by city_tick at the year end: annual report and autosave
 
 // ---- The advisors' pages: button lists (their frames draw and handle them) ----

@@ -58,6 +58,8 @@ uint8_t cohort_nudge_phase = 0;
 uint8_t enemy_nudge_phase = 0;
 uint8_t prev_view_jumped = 0;
 uint8_t selection_dragging = 0;
+int32_t selection_anchor_x = 0;
+int32_t selection_anchor_y = 0;
 
 DialogButton cohort_mode_button[1] = {{0, 0, 33, 24, cycle_legion_mode, 0, 0, 0, BUTTON_REPEAT, 0, 0}};
 
@@ -642,5 +644,6 @@ void reset_map_input() {
   cohort_nudge_phase = enemy_nudge_phase = 0;
   prev_view_jumped = 0;
   selection_dragging = 0;
+  selection_anchor_x = selection_anchor_y = 0;
   cohort_mode_button[0].state = cohort_mode_button[0].held = cohort_mode_button[0].hold_frames = 0;
 }

@@ -24,6 +24,8 @@ extern uint8_t cohort_nudge_phase;  // 0..2: the pointer's nudge toward a cohort
 extern uint8_t enemy_nudge_phase;   // 0..2: the same toward an enemy army
 extern uint8_t prev_view_jumped;    // view_jumped of the frame before
 extern uint8_t selection_dragging;  // battle: a selection rectangle is being dragged
+extern int32_t selection_anchor_x;  // battle: the cell the selection rectangle was started on
+extern int32_t selection_anchor_y;
 
 // The cohort panel's legion mode button, drawn by the main frame at (400, 130).
 extern DialogButton cohort_mode_button[1];

@@ -140,6 +140,8 @@ constexpr MemberFrame member_frames[] = {
      {{query_buttons, QUERY_BUTTONS_X, QUERY_BUTTONS_Y, QUERY_BUTTONS, query_buttons_shown},
       {query_city_button, QUERY_BUTTONS_X, QUERY_BUTTONS_Y, 1, query_city_button_shown}},
      BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr, EXIT_BY_BUTTONS, 0, select_query_person, 0},
+    {MEMBER_PREBATTLE, {{yes_no_buttons, 256, 260, 2, nullptr}, {}}, BUTTONS_AFTER_PRESENT, nullptr, nullptr, nullptr,
+     EXIT_BY_BUTTONS, 0, nullptr, 0},
 };
 
 constexpr bool rows_in_id_order() {

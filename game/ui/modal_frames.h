@@ -85,6 +85,7 @@ enum MemberFrameId : uint8_t {
   MEMBER_AMOUNT,  // the gift and appeal amounts: run_amount_frame
   MEMBER_HELP,       // run_help_frame: the help page's Back and Contents
   MEMBER_QUERY,  // the tile-information dialog: run_query_frame
+  MEMBER_PREBATTLE,  // run_prebattle_frame: Yes or No to "Will you take charge?"
   MEMBER_FRAME_COUNT
 };
 
@@ -105,6 +106,12 @@ void run_merchant_frame();
 void run_plebs_frame();
 void run_oracle_frame();
 void run_forum_wait_frame();
+// The forum's EMPIRE MAP page (the bare notice page in a city-only game): the header, a
+// reachable province's information on a left click, back to the forum on a right click.
+void run_empire_map_frame();
+// The choice of the next province: a confirmed choice sets inner_modal_done 10, which then
+// counts down to 1 while the left button is up, where the caller's loop ends.
+void run_province_choice_frame();
 
 // One pass of the amount dialog whose amount is at text row row (4 the gift, 16 the appeal):
 // gift_buttons at (352, 16 x row - 8), the amount redrawn while advisor_values_dirty.

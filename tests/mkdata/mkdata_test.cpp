@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/empire_map.h"
+#include "game/ui/hot_regions.h"
 #include "host/text/text_images.h"
 
 namespace fs = std::filesystem;
@@ -490,6 +492,26 @@ TEST_F(MkdataTest, TheForumsSpritesHotMapAndRatingsSheet) {
   }
   EXPECT_EQ(pages, (std::set<int>{1, 2, 3, 4, 6, 7, 8, 10, 11}));
   EXPECT_EQ(hot[(200 / 8) * 80 + 20 / 8], 1) << "the treasurer stands at the left";
+}
+
+TEST_F(MkdataTest, TheEmpireMapsProvincePicturesAreMasksOverTheirMarkPoints) {
+  const Bytes parts = read_file(data_ / "e_parts2.pl8");
+  EXPECT_LE(parts.size(), 150000u) << "the work buffer's share for the map";
+  check_sheet(data_, "e_parts2.pl8", 47, Layout::PLAIN);
+  std::vector<Record> recs;
+  ASSERT_TRUE(read_records(parts, 47, recs));
+  // Each province's picture covers its own mark point: the pointer there finds it.
+  for (int p = 0; p < 44; ++p) {
+    SCOPED_TRACE(p);
+    const int dx = empire_province_marks[p][0] - empire_province_origins[p][0];
+    const int dy = empire_province_marks[p][1] - empire_province_origins[p][1];
+    ASSERT_GE(dx, 0);
+    ASSERT_GE(dy, 0);
+    ASSERT_LT(unsigned(dx), recs[size_t(p)].width);
+    ASSERT_LT(unsigned(dy), recs[size_t(p)].height);
+    EXPECT_NE(parts[recs[size_t(p)].offset + size_t(dy) * recs[size_t(p)].width + size_t(dx)], 0);
+  }
+  EXPECT_EQ(recs[44].height, 16u);
 }
 
 TEST_F(MkdataTest, RegionsHoldACityWaterSitesAndExits) {

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/invasions.h"
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/game_main.h"
 #include "game/game_state.h"
 #include "game/history_file.h"
 #include "game/screens/message_ring.h"
+#include "game/settings_files.h"
 #include "game/random.h"
 #include "game/sim/census.h"
 #include "game/sim/city_map.h"
@@ -38,12 +40,6 @@
 namespace {
 
 using MonthlyPlan = MonthTest;
-
-std::vector<std::string> logged_names() {
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) names.emplace_back(call_log[i].name);
-  return names;
-}
 
 void run_steps(int n) {
   for (int i = 0; i < n; ++i) city_tick();
@@ -81,6 +77,8 @@ TEST_F(MonthlyPlan, TheMonthEndRunsInsideTheCallOfStep214) {
   EXPECT_EQ(personal_savings, 5);
   EXPECT_EQ(running_costs_to_date, 12);
   EXPECT_EQ(deficit_countdown, 0);
+  // The invasions counted the month; in the first year no gate opens.
+  for (int32_t kind = 0; kind < InvasionKind::COUNT; ++kind) EXPECT_EQ(invasion_counters[kind], 1) << kind;
 }
 
 TEST_F(MonthlyPlan, TheDebtIsCheckedAfterTheMonthsPayments) {
@@ -101,6 +99,7 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   ProvinceCell& warehouse = province_cell(3, 4);
   warehouse.code = ProvinceCode::WAREHOUSE;
   warehouse.army = 5 << 4 | 2;
+  exit_trade_timer_north = 5;  // a land exit's timer, lowered by the exit trade at step 203
   run_steps(100);
   city_cell(30, 30) = house_cell(5);  // 12 people, placed after the houses evolved
   run_steps(102);
@@ -109,9 +108,9 @@ TEST_F(MonthlyPlan, TheStepsOfAMonthRunInPlanOrder) {
   run_steps(1);
   EXPECT_EQ(population, 12);  // the census publishes at step 202
   EXPECT_EQ(population_tax_months, 1);
-  EXPECT_EQ(count_logged_calls("tick_exit_trade"), 0);
+  EXPECT_EQ(exit_trade_timer_north, 5);
   run_steps(1);
-  EXPECT_EQ(count_logged_calls("tick_exit_trade"), 1);
+  EXPECT_EQ(exit_trade_timer_north, 4);
   run_steps(5);
   EXPECT_EQ(load_i32(commodities[5].warehouse_cells), 0);
   run_steps(1);
@@ -225,6 +224,8 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   industry_tax_months = 11;
   last_year_population = 900;
   last_year_funds = 2500;
+  settings.annual_report_enabled = 0;
+  settings.year_end_autosave_enabled = 1;
   run_steps(100);
   city_cell(30, 30) = house_cell(19);  // 54 people, placed after the houses evolved
   run_steps(114);
@@ -268,9 +269,8 @@ TEST_F(MonthlyPlan, TheYearEndsAfterMonthEleven) {
   EXPECT_EQ(written.industry_tax, 7);
   EXPECT_EQ(history_next_slot, 0);
   EXPECT_EQ(history_record_count, 8);
-  const std::vector<std::string> names = logged_names();
-  ASSERT_FALSE(names.empty());
-  EXPECT_EQ(names.back(), "run_year_end_review");
+  // The year-end review ends the year: with the report off, only the year's autosave.
+  EXPECT_EQ(read_file(user.file("lastyear.sav")).size(), 225745u);
 }
 
 TEST_F(MonthlyPlan, LettersGoOutAtTheirMonthEnds) {

@@ -3,6 +3,9 @@
 // and the pointer over a forum button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "game/call_log.h"
 #include "game/game_frame.h"
 #include "game/gfx/cursor.h"
@@ -13,6 +16,10 @@
 #include "game/settings_files.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
+#include "game/sim/growth.h"
+#include "game/sim/object_tables.h"
+#include "game/sim/ratings.h"
+#include "game/screens/help_viewer.h"
 #include "game/sim/legions.h"
 #include "game/ui/forum_commands.h"
 #include "game/ui/modal_frames.h"
@@ -33,15 +40,6 @@ int32_t run_until_done(Frame frame, int32_t limit = 30) {
 
 void run_frames(Frame frame, int32_t passes) {
   for (int32_t i = 0; i < passes; ++i) frame();
-}
-
-// The first argument of the stand-in's last logged call, -1 when it did not run.
-int32_t logged_argument(const char* name) {
-  int32_t a = -1;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::string(call_log[i].name) == name) a = call_log[i].a;
-  }
-  return a;
 }
 
 struct PageFrame {
@@ -86,7 +84,9 @@ TEST_F(ForumFramesTest, TheCityOnlyCenturionIsABarePageThatOnlyARightClickLeaves
     click_after(10, 24 + 160 + 4, 48 + 98 + 4);
     run_frames(run_centurion_frame, 16);
     EXPECT_EQ(modal_done, 0);
-    EXPECT_EQ(call_log_count, 0) << "no handler ran";
+    EXPECT_EQ(legion_wages, 10) << "no handler ran";
+    EXPECT_EQ(auxiliaries_hired, 100);
+    EXPECT_EQ(current_help_topic, 0);
     EXPECT_FALSE(shows_sprite(system_sheet, 35, 24 + 120, 48 + 6));
     click_after(2, 320, 300, RIGHT);
     run_until_done(run_centurion_frame);
@@ -114,14 +114,17 @@ TEST_F(ForumFramesTest, AClickInARatingsBoxAsksTheOracleAboutThatRating) {
       SCOPED_TRACE(rating);
       reset_call_log();
       click_after(2, 10 + 160 * rating + 70, 356 + 16);
+      advice_index = 0;
       run_frames(run_oracle_frame, 4);
-      EXPECT_EQ(logged_argument("show_rating_advice"), rating);
+      // Each rating's statements: 1..4 the empire, 5..8 peace, 9..12 prosperity, 13..16 culture.
+      EXPECT_GE(advice_index, 1 + 4 * rating);
+      EXPECT_LE(advice_index, 4 + 4 * rating);
       EXPECT_EQ(advisor_values_dirty, 0) << "the advice was redrawn";
     }
-    reset_call_log();
+    advice_index = 0;
     click_after(2, 155, 370);  // between two boxes
     run_frames(run_oracle_frame, 4);
-    EXPECT_EQ(count_logged_calls("show_rating_advice"), 0);
+    EXPECT_EQ(advice_index, 0);
   });
 }
 
@@ -159,40 +162,61 @@ TEST_F(ForumFramesTest, TheTreasurersButtonsRedrawTheRatesBeforeThePresent) {
     show_treasury();
     click_after(2, 376 + 4, 18 + 4);
     int32_t passes = 0;
-    while (count_logged_calls("increase_tax_rate") == 0 && passes < 10) {
+    while (tax_rate == 5 && passes < 10) {
       run_treasurer_frame();
       ++passes;
     }
-    EXPECT_EQ(count_logged_calls("increase_tax_rate"), 1);
+    EXPECT_EQ(tax_rate, 6);
     EXPECT_EQ(advisor_values_dirty, 0) << "redrawn in the pass the handler ran";
   });
 }
+
+// The legion mode of the fixture's legion, its auxiliaries, and the labour of army duty and idle.
+int32_t legion_mode() { return armies[FIXTURE_LEGION_ARMY].legion_mode; }
 
 TEST_F(ForumFramesTest, EachPagesButtonsReachTheirHandlers) {
   struct Case {
     const char* name;
     Frame frame;
     int32_t x, y;  // the button's top-left on the screen
-    const char* handler;
+    std::function<void()> answer;  // the dialog the button opens, answered
+    std::function<void()> check;
   };
-  static constexpr Case CASES[] = {
-      {"treasurer", run_treasurer_frame, 400, 42, "decrease_industry_tax"},
-      {"personal", run_personal_frame, 224, 116, "open_donation_dialog"},
-      {"donation", run_donation_frame, 376, 56, "decrease_donation"},
-      {"scribe", run_scribe_frame, 88, 108, "increase_records_year"},
-      {"rome", run_rome_frame, 336, 120, "open_gift_dialog"},
-      {"centurion", run_centurion_frame, 24 + 568, 48 + 134, "cycle_legion_mode"},
-      {"centurion", run_centurion_frame, 24 + 184, 48 + 98, "decrease_assigned_plebs"},
-      {"plebs", run_plebs_frame, 88, 114, "decrease_welfare"},
-      {"plebs", run_plebs_frame, 430, 38 + 24 * 5, "add_army_labour"},
+  const Case cases[] = {
+      {"decrease_industry_tax", run_treasurer_frame, 400, 42, nullptr, [] { EXPECT_EQ(industry_tax_rate, 5); }},
+      {"open_donation_dialog", run_personal_frame, 224, 116, [] { click_after(8, 320, 300, RIGHT); },
+       [] { EXPECT_EQ(donation_amount, 1375) << "capped at the savings"; }},
+      {"decrease_donation", run_donation_frame, 376, 56, nullptr, [] { EXPECT_EQ(donation_amount, 4990); }},
+      {"increase_records_year", run_scribe_frame, 88, 108, nullptr, [] { EXPECT_EQ(scribe_period, 1); }},
+      // The gift dialog: one denarius more, then accepted.
+      {"open_gift_dialog", run_rome_frame, 336, 120,
+       [] {
+         click_after(8, 352 + 4, 56 + 4);
+         click_after(14, 352 + 4, 80 + 4);
+       },
+       [] {
+         EXPECT_EQ(personal_savings, 1374);
+         EXPECT_NE(gift_reply_month, 0);
+       }},
+      {"cycle_legion_mode", run_centurion_frame, 24 + 568, 48 + 134, nullptr, [] { EXPECT_EQ(legion_mode(), 1); }},
+      {"decrease_assigned_plebs", run_centurion_frame, 24 + 184, 48 + 98, nullptr,
+       [] { EXPECT_EQ(auxiliaries_hired, 50); }},
+      {"decrease_welfare", run_plebs_frame, 88, 114, nullptr, [] { EXPECT_EQ(pleb_welfare, 8); }},
+      {"add_army_labour", run_plebs_frame, 430, 38 + 24 * 5, nullptr, [] {
+         EXPECT_EQ(job_slots.slot[Job::ARMY], 31);
+         EXPECT_EQ(job_slots.slot[Job::IDLE], 45);
+       }},
   };
-  run_forum([] {
-    for (const Case& c : CASES) {
-      SCOPED_TRACE(c.handler);
-      reset_call_log();
+  run_forum([&cases] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      set_up_fixture_game();
+      donation_amount = 5000;
+      modal_done = 0;
       click_after(2, c.x + 4, c.y + 4);
+      if (c.answer) c.answer();
       run_frames(c.frame, 6);
-      EXPECT_EQ(count_logged_calls(c.handler), 1);
+      c.check();
     }
   });
 }
@@ -203,26 +227,27 @@ TEST_F(ForumFramesTest, ButtonsAPageDoesNotShowAreNotHandled) {
     std::function<void()> set_up;
     Frame frame;
     int32_t x, y;
-    const char* handler;
+    std::function<void()> check;
   };
   const Case cases[] = {
       {"no current legion: no mode button", [] { current_legion = NO_LEGION; }, run_centurion_frame, 24 + 568,
-       48 + 134, "cycle_legion_mode"},
+       48 + 134, [] { EXPECT_EQ(legion_mode(), 0); }},
       {"no cohorts: no legion steps", [] { cohort_count = 0; }, run_centurion_frame, 24 + 416, 48 + 134,
-       "next_legion"},
+       [] { EXPECT_EQ(current_legion, FIXTURE_LEGION); }},
       {"no auxiliaries offered", [] { auxiliaries_offered = 0; }, run_centurion_frame, 24 + 160, 48 + 98,
-       "increase_assigned_plebs"},
-      {"a gift on its way", [] { gift_reply_month = 3; }, run_rome_frame, 336, 120, "open_gift_dialog"},
+       [] { EXPECT_EQ(auxiliaries_hired, 100); }},
+      // The dialog would wait for its answer: the frames would not come back.
+      {"a gift on its way", [] { gift_reply_month = 3; }, run_rome_frame, 336, 120,
+       [] { EXPECT_EQ(personal_savings, 1375); }},
   };
   run_forum([&cases] {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       set_up_fixture_game();
       c.set_up();
-      reset_call_log();
       click_after(2, c.x + 4, c.y + 4);
       run_frames(c.frame, 6);
-      EXPECT_EQ(count_logged_calls(c.handler), 0);
+      c.check();
     }
   });
 }
@@ -232,12 +257,16 @@ TEST_F(ForumFramesTest, APressInALabourBoxRebalancesThatJob) {
     show_tribune();
     for (int32_t row = 0; row <= 7; ++row) {
       SCOPED_TRACE(row);
-      reset_call_log();
+      set_up_fixture_game();
+      const JobSlots before = job_slots;
       pointer_after(2, 534 + 40, 18 + 24 * row + 10, LEFT);
       pointer_after(3, 534 + 40, 18 + 24 * row + 10, 0);
       run_frames(run_plebs_frame, 5);
-      EXPECT_EQ(logged_argument("rebalance_labour_slot"), row >= 1 && row <= 6 ? row : -1);
-      EXPECT_LE(count_logged_calls("rebalance_labour_slot"), 1) << "once per press";
+      if (row >= 1 && row <= 6) {
+        EXPECT_EQ(job_slots.slot[2 * row], job_slots.slot[2 * row + 1]) << "the job has what it needs";
+      } else {
+        EXPECT_TRUE(std::equal(std::begin(before.slot), std::end(before.slot), std::begin(job_slots.slot)));
+      }
     }
   });
 }
@@ -249,7 +278,8 @@ TEST_F(ForumFramesTest, TheDonationDialogClosesOnItsCloseIcon) {
     click_after(2, 384 + 6, 128 + 6);
     EXPECT_LT(run_until_done(run_donation_frame), 30);
     EXPECT_EQ(modal_done, 1);
-    EXPECT_EQ(count_logged_calls("make_donation"), 0);
+    EXPECT_EQ(personal_savings, 1375) << "nothing given";
+    EXPECT_EQ(treasury, -250);
   });
 }
 

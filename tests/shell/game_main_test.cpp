@@ -3,10 +3,13 @@
 // promotion, careers, provinces and the hand-over to battles, on the real host.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/battle/battle_driver.h"
+#include "game/battle/battle_loop.h"
+#include "game/battle/battle_records.h"
 #include "game/call_log.h"
 #include "game/data_loader.h"
 #include "game/game_main.h"
@@ -28,6 +31,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
+#include "tools/battlerun/sample_battles.h"
 
 namespace {
 
@@ -149,6 +153,7 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
       imperial_tax_countdown = 7;
       promotions = 2;
       settings.skill_level = 1;
+      settings.city_only_mode = 1;  // no province to choose: the next one starts at once
       run_loop_one_frame();
     });
     EXPECT_EQ(run.result, NORMAL_END);
@@ -161,55 +166,131 @@ TEST_F(GameMainTest, PromotionStartsTheNextProvinceInMonthZero) {
   }
 }
 
+// A saved battle resumed by the main loop, fought to its end: the two armies in their slots
+// deployed, and the figures of the losing side (0 enemy, 1 player) taken off the field, so the
+// ending count decides it. Every page of the episode is closed by right clicks; the window
+// closes once the main loop plays again. A battle that is not to run leaves the map view shown.
+// The flag it gives back is set when the battle prompt or its set-up notice ever showed.
+std::shared_ptr<bool> resume_decided_battle(int32_t player_slot, int32_t enemy_slot, uint8_t losing_side,
+                                            bool runs = true) {
+  sample_battles::put_army(player_slot, sample_battles::FIXTURES[0].player);
+  sample_battles::put_army(enemy_slot, sample_battles::FIXTURES[0].enemy);
+  battle_player_army = player_slot;
+  battle_enemy_army = enemy_slot;
+  reset_battle_controls();
+  prepare_battle_view(1);
+  set_up_battlefield();
+  for (int32_t slot = 1; slot < SOLDIER_SLOTS; ++slot) {
+    uint8_t* s = soldier_bytes(slot);
+    if (s[SoldierField::SIDE] != losing_side) continue;
+    if (s[SoldierField::IN_USE] != 0) battle_cell(s[SoldierField::X], s[SoldierField::Y]).soldier = 0;
+    s[SoldierField::IN_USE] = 0;
+  }
+  if (!runs) restore_map_view();
+  game_loaded = 1;
+  game_mode = 4;
+  HostHarness& host = ShellTest::host();
+  auto closed = std::make_shared<bool>(false);
+  auto prompted = std::make_shared<bool>(false);
+  for (uint64_t p = host.presents() + 1; p < host.presents() + 2000; ++p) {
+    host.at_present(p, [&host, p, closed, prompted] {
+      if (battle_notice_frames != 0) *prompted = true;
+      if (*closed) return;
+      if (game_mode == 0) {
+        *closed = true;
+        ShellTest::close_window();
+      } else if (p % 8 == 0) {
+        host.set_pointer(320, 400, 2);
+        host.set_pointer(320, 400, 0);
+      }
+    });
+  }
+  return prompted;
+}
+
 TEST_F(GameMainTest, WonVillageBattleMakesARomanTownSite) {
   const int32_t site = 10 * PROVINCE_CELL_BYTES + 20 * PROVINCE_SIZE * PROVINCE_CELL_BYTES;
   for (uint8_t lost : {0, 1}) {
-    reset_call_log();
-    const GameRun run = run_game([site, lost] {
+    std::shared_ptr<bool> prompted;
+    const GameRun run = run_game([site, lost, &prompted] {
       start_graphics();
       province_cell(10, 20).code = 7;
       province_cell(10, 20).sprite = 3;
-      game_loaded = 1;
-      game_mode = 4;
       battle_kind = 2;
       battle_site = site;
-      battle_lost = lost;
-      run_loop_one_frame();
+      prompted = resume_decided_battle(1, ARMY_DEFENDERS_SLOT, lost != 0 ? 1 : 0);
+      run_main_loop();
+      ADD_FAILURE() << "the main loop ended without the window close";
     });
-    EXPECT_EQ(run.result, NORMAL_END);
-    EXPECT_EQ(count_logged_calls("run_battle_encounter"), 1);
-    const LoggedCall* encounter = nullptr;
-    for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-      if (std::strcmp(call_log[i].name, "run_battle_encounter") == 0) encounter = &call_log[i];
-    }
-    ASSERT_NE(encounter, nullptr);
-    EXPECT_EQ(encounter->a, 1);  // told that the game was loaded
+    EXPECT_EQ(run.result, NORMAL_END) << run.out;
+    ASSERT_NE(prompted, nullptr);
+    EXPECT_FALSE(*prompted);  // a resumed battle goes straight on: no prompt, no notice
+    EXPECT_EQ(battle_lost, lost);
     EXPECT_EQ(province_cell(10, 20).code, lost ? 7 : 151);
     EXPECT_EQ(province_cell(10, 20).sprite, lost ? 3 : 50);
     EXPECT_EQ(game_mode, 0);
   }
 }
 
+// A game loaded from inside a village battle abandons it: the village stays as the loaded map has
+// it, whatever battle_lost the loaded game holds.
+TEST_F(GameMainTest, AnAbandonedVillageBattleLeavesTheVillage) {
+  const int32_t site = 10 * PROVINCE_CELL_BYTES + 20 * PROVINCE_SIZE * PROVINCE_CELL_BYTES;
+  int32_t state_after = -1;
+  const GameRun run = run_game([site, &state_after] {
+    start_graphics();
+    province_cell(10, 20).code = 7;
+    province_cell(10, 20).sprite = 3;
+    battle_kind = 2;
+    battle_site = site;
+    resume_decided_battle(1, ARMY_DEFENDERS_SLOT, 0);  // left alone, the player would win
+    HostHarness& host = ShellTest::host();
+    auto done = std::make_shared<bool>(false);
+    const uint64_t from = host.presents() + 4;
+    for (uint64_t p = from; p < from + 200; ++p) {
+      host.at_present(p, [done, &state_after] {
+        if (*done || view_kind != 2 || battle_state >= BattleState::FINISHED) return;
+        *done = true;
+        // What the load dialog leaves: the loaded game's values, the battle marked abandoned.
+        battle_state = BattleState::ABANDONED;
+        battle_lost = 0;
+        game_loaded = 1;
+        game_mode = 0;
+        main_loop_break = 1;
+        state_after = battle_state;
+      });
+    }
+    run_main_loop();
+    ADD_FAILURE() << "the main loop ended without the window close";
+  });
+  EXPECT_EQ(run.result, NORMAL_END) << run.out;
+  EXPECT_EQ(state_after, BattleState::ABANDONED);
+  EXPECT_EQ(province_cell(10, 20).code, 7);
+  EXPECT_EQ(province_cell(10, 20).sprite, 3);
+}
+
+// A battle between province armies runs only while neither side is in army state 2; a battle
+// that ran removes the beaten raiders and raises the peace.
 TEST_F(GameMainTest, ArmyBattleIsSkippedWhenASideIsAlreadyInState2) {
   const struct {
     uint8_t player_state, enemy_state;
-    int32_t battles;
-  } cases[] = {{1, 1, 1}, {2, 1, 0}, {1, 2, 0}};
+    bool fought;
+  } cases[] = {{1, 1, true}, {2, 1, false}, {1, 2, false}};
   for (const auto& c : cases) {
-    reset_call_log();
-    const GameRun run = run_game([&c] {
+    int32_t peace_before = -1;
+    const GameRun run = run_game([&c, &peace_before] {
       start_graphics();
       battle_kind = 1;
-      battle_player_army = 2;
-      battle_enemy_army = 5;
-      armies[2].state = c.player_state;
+      resume_decided_battle(2, 5, 0, c.fought);
+      armies[2].state = armies[2].queued_state = c.player_state;
       armies[5].state = c.enemy_state;
-      game_loaded = 1;
-      game_mode = 4;
-      run_loop_one_frame();
+      peace_before = peace_points;
+      run_main_loop();
+      ADD_FAILURE() << "the main loop ended without the window close";
     });
-    EXPECT_EQ(run.result, NORMAL_END);
-    EXPECT_EQ(count_logged_calls("run_battle_encounter"), c.battles);
+    EXPECT_EQ(run.result, NORMAL_END) << run.out;
+    EXPECT_EQ(peace_points, c.fought ? peace_before + 24 : peace_before);
+    EXPECT_EQ(armies[5].state, c.fought ? 2 : c.enemy_state);  // the beaten raiders are removed
     EXPECT_EQ(game_mode, 0);
   }
 }
@@ -221,6 +302,7 @@ TEST_F(GameMainTest, LostCareerShowsGameOverThenTheStartMenu) {
     game_loaded = 1;
     game_mode = 1;
     settings.animations_enabled = 1;
+    settings.city_only_mode = 1;  // the new career starts without a province to choose
     HostHarness& host = ShellTest::host();
     // The game over waits for the right button; its film follows, and the window closes once
     // the film is over and the start menu has been through.
@@ -257,6 +339,7 @@ TEST_F(GameMainTest, ANewCareerIsSetUpUnlessALoadOrTheTutorialCityTookOver) {
       treasury = 777;
       game_loaded = c.loaded;
       tutorial_started = c.tutorial;
+      settings.city_only_mode = 1;  // without the choice of a first province
       start_new_career();
     });
     EXPECT_EQ(run.result, NORMAL_END);

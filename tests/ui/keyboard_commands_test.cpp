@@ -30,6 +30,7 @@
 #include "game/sim/map_flags.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/sound/music_control.h"
 #include "game/ui/career_commands.h"
 #include "game/ui/construction.h"
 #include "game/ui/file_dialogs.h"
@@ -156,6 +157,19 @@ struct KeyRow {
 
 void nothing(const Context&) {}
 
+// The forum opens on its own page (no job short of plebs) and a right click leaves it; its
+// loop clears the oracle's advice and gives the view its music back.
+void forum_left_by_a_right_click(const Context& c) {
+  staffing_shortfalls = 0;
+  advice_index = 3;
+  city_music_started = 0;
+  if (!c.forum && c.view != 2) click_after(2, 100, 400, RIGHT);
+}
+void forum_ran(const Context&, bool runs) {
+  EXPECT_EQ(advice_index, runs ? 0 : 3);
+  EXPECT_EQ(city_music_started, runs ? 1 : 0);
+}
+
 // Where each zoom starts in the map views, and the battle at either zoom.
 constexpr Scroll MAP_START[3] = {{30, 50, 0}, {30, 48, 1}, {20, 6, 2}};
 constexpr int32_t BATTLE_START_X = 20, BATTLE_START_Y = 30;
@@ -258,8 +272,7 @@ void add_character_rows(std::vector<KeyRow>& rows) {
                     EXPECT_EQ(battle_state, battle ? BattleState::FIGHTING : BattleState::DEPLOYING);
                     EXPECT_EQ(highlighted_build_button, battle ? 8 : 4);
                   }});
-  rows.push_back({"forum", {typed("F"), typed("f")}, FREE | MAP, -1, nothing,
-                  [](const Context&, bool runs) { EXPECT_EQ(logged("enter_forum"), runs ? 1 : 0); }});
+  rows.push_back({"forum", {typed("F"), typed("f")}, FREE | MAP, -1, forum_left_by_a_right_click, forum_ran});
   rows.push_back({"census", {typed("C"), typed("c")}, FREE | MAP, -1, nothing, [](const Context&, bool runs) {
                     EXPECT_EQ(logged("show_census_panel"), runs ? 1 : 0);
                     EXPECT_EQ(modal_done, 0);
@@ -348,8 +361,7 @@ void add_special_rows(std::vector<KeyRow>& rows) {
                       EXPECT_EQ(province_scroll_x, -1);  // never shown
                     }
                   }});
-  rows.push_back({"F2: the forum", {special(HOST_KEY_F2)}, FREE | MAP, -1, nothing,
-                  [](const Context&, bool runs) { EXPECT_EQ(logged("enter_forum"), runs ? 1 : 0); }});
+  rows.push_back({"F2: the forum", {special(HOST_KEY_F2)}, FREE | MAP, -1, forum_left_by_a_right_click, forum_ran});
   // The dialogs run their own frames; each is cancelled by its Cancel button. A cancelled load
   // leaves the battle as it was.
   const auto cancel_dialog = [](const Context&) {

@@ -23,6 +23,7 @@
 #include "game/sim/city_map.h"
 #include "game/sim/empire.h"
 #include "game/sim/finance.h"
+#include "game/sim/legions.h"
 #include "game/sim/map_codes.h"
 #include "game/sim/map_flags.h"
 #include "game/sim/object_tables.h"
@@ -360,11 +361,11 @@ TEST_F(MapInputTest, ThePanelsModeButtonRunsAndThePointerIsDrawnToANearCohort) {
     const int32_t legion = put_army(1, ArmyKind::LEGION, LX, LY, 0);
     click_at(screen_of(LX, LY), RIGHT);
     ASSERT_EQ(ui_mode, 5);
-    reset_call_log();
+    current_legion = armies[legion].legion;  // the legion the panel's mode button works on
     pointer_at({412, 142}, LEFT);
     frame();
     pointer_at({412, 142}, 0);
-    EXPECT_GE(count_logged_calls("cycle_legion_mode"), 1);
+    EXPECT_NE(armies[legion].legion_mode, 0) << "the mode button stepped the legion's mode";
     ui_mode = 0;
 
     // Choosing a cohort: near one, the pointer moves a pixel on each axis on two frames of three.

@@ -31,9 +31,13 @@
 #include "game/sim/province_map.h"
 #include "game/sim/record_bytes.h"
 #include "game/ui/battle_frame.h"
+#include "game/sim/ratings.h"
+#include "game/sound/music_control.h"
 #include "game/ui/build_tools.h"
+#include "game/ui/career_commands.h"
 #include "game/ui/hot_regions.h"
 #include "game/ui/map_input.h"
+#include "game/ui/modal_frames.h"
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "tests/support/posted_messages.h"
@@ -125,12 +129,16 @@ bool frames_follow_orientation() {
   return !before.empty() && soldier_frames() == before;
 }
 
-int32_t logged(const char* name, int32_t a = -1) {
-  int32_t n = 0;
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::strcmp(call_log[i].name, name) == 0 && (a < 0 || call_log[i].a == a)) ++n;
-  }
-  return n;
+// The forum's loop ran (its advice cleared) and its right click led back to the view's music.
+void before_forum() {
+  advice_index = 3;
+  city_music_started = 0;
+}
+void after_forum() {
+  EXPECT_EQ(advice_index, 0);
+  EXPECT_EQ(city_music_started, 1);
+  EXPECT_EQ(forum_open, 0);
+  EXPECT_EQ(forum_page, 0);
 }
 
 std::vector<PanelCase> city_cases() {
@@ -162,7 +170,7 @@ std::vector<PanelCase> city_cases() {
          EXPECT_EQ(view_kind, 0);
          EXPECT_EQ(scroll_x, 20);  // nothing set up again
        }},
-      {"forum", 0, 11, nothing, {}, [] { EXPECT_EQ(logged("enter_forum"), 1); }},
+      {"forum", 0, 11, before_forum, RIGHT_CLICK, after_forum},
       {"province view", 0, 12, [] { city_province_offset = province_cell_offset(30, 30); }, {}, [] {
          EXPECT_EQ(view_kind, 1);
          expect_scroll(36, 68, 0);  // centred on the city's cell, entry (81, 40)
@@ -254,7 +262,7 @@ std::vector<PanelCase> province_cases() {
          expect_scroll(40, 80, 0);       // the city's camera
          EXPECT_EQ(province_scroll_x, 20);  // the province's kept
        }},
-      {"forum", 1, 11, nothing, {}, [] { EXPECT_EQ(logged("enter_forum"), 1); }},
+      {"forum", 1, 11, before_forum, RIGHT_CLICK, after_forum},
       {"province view in the province", 1, 12, [] { scroll_x = 20; }, {}, [] {
          EXPECT_EQ(view_kind, 1);
          EXPECT_EQ(scroll_x, 20);
@@ -295,6 +303,41 @@ void fighting() {
 }
 void far_zoom() { battle_zoom_out(); }
 
+// The first formation of a side on the field, and the figures selected.
+int32_t first_formation(uint8_t side) {
+  for (int32_t f = 1; f < FORMATION_SLOTS; ++f) {
+    const uint8_t* r = formation_bytes(f);
+    if (r[FormationField::IN_USE] != 0 && r[FormationField::SIDE] == side) return f;
+  }
+  return 0;
+}
+uint8_t formation_shape(uint8_t side) { return formation_bytes(first_formation(side))[FormationField::SHAPE]; }
+// Selects the side's first formation as a click would; selection_is_player follows the side.
+void select_first(uint8_t side) {
+  const int32_t f = first_formation(side);
+  for (int32_t slot = 1; slot < SOLDIER_SLOTS; ++slot) {
+    uint8_t* s = soldier_bytes(slot);
+    if (s[SoldierField::IN_USE] != 0 && s[SoldierField::FORMATION] == f) s[SoldierField::SELECTED] = 1;
+  }
+  selection_is_player = side;
+}
+int32_t selected_figures() {
+  int32_t n = 0;
+  for (int32_t slot = 1; slot < SOLDIER_SLOTS; ++slot) {
+    const uint8_t* s = soldier_bytes(slot);
+    n += s[SoldierField::IN_USE] != 0 && s[SoldierField::SELECTED] != 0;
+  }
+  return n;
+}
+int32_t player_figures() {
+  int32_t n = 0;
+  for (int32_t slot = 1; slot < SOLDIER_SLOTS; ++slot) {
+    const uint8_t* s = soldier_bytes(slot);
+    n += s[SoldierField::IN_USE] != 0 && s[SoldierField::SIDE] == 1;
+  }
+  return n;
+}
+
 std::vector<PanelCase> battle_cases() {
   return {
       {"rotate left, paused", 2, 4, [] { settings.game_paused = 1; }, {}, [] {
@@ -332,48 +375,61 @@ std::vector<PanelCase> battle_cases() {
          EXPECT_EQ(battle_quick_mode, 1);
          EXPECT_EQ(quick_mode_draw_counter, 0);
        }},
-      {"move target", 2, 10, [] { selection_is_player = 1; }, {}, [] { EXPECT_EQ(ui_mode, 1); }},
-      {"move target, the enemy selected", 2, 10, [] { selection_is_player = 0; }, {}, [] {
+      {"move target", 2, 10, [] { select_first(1); }, {}, [] { EXPECT_EQ(ui_mode, 1); }},
+      {"move target, the enemy selected", 2, 10, [] { select_first(0); }, {}, [] {
          EXPECT_EQ(ui_mode, 0);
-         EXPECT_EQ(logged("clear_soldier_selection"), 1);
+         EXPECT_EQ(selected_figures(), 0);
        }},
       {"move target at the far zoom", 2, 10, [] {
          far_zoom();
-         selection_is_player = 1;
+         select_first(1);
        }, {}, [] { EXPECT_EQ(ui_mode, 0); }},
-      {"target area", 2, 11, [] { selection_is_player = 1; }, {}, [] { EXPECT_EQ(ui_mode, 2); }},
-      {"shape 0 while deploying", 2, 12, [] { selection_is_player = 1; }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 0), 1);
+      {"target area", 2, 11, [] { select_first(1); }, {}, [] { EXPECT_EQ(ui_mode, 2); }},
+      {"shape 0 while deploying", 2, 12, [] {
+         select_first(1);
+         formation_bytes(first_formation(1))[FormationField::SHAPE] = OrderShape::SQUARE;
+       }, {}, [] {
+         EXPECT_EQ(formation_shape(1), OrderShape::LINE);  // placed at once in its line
          EXPECT_EQ(ui_mode, 0);
        }},
       {"shape 1 while fighting", 2, 13, [] {
          fighting();
-         selection_is_player = 1;
+         select_first(1);
        }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 1), 1);
+         EXPECT_EQ(formation_shape(1), OrderShape::COLUMN);
          EXPECT_EQ(ui_mode, 1);
        }},
       {"shape 2, the enemy selected", 2, 14, [] {
          fighting();
-         selection_is_player = 0;
+         select_first(0);
        }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 2), 1);
-         EXPECT_EQ(logged("clear_soldier_selection"), 1);
+         EXPECT_EQ(formation_shape(0), OrderShape::LINE);  // enemies take no orders
+         EXPECT_EQ(selected_figures(), 0);
        }},
       {"shape 2 at the far zoom", 2, 14, [] {
          fighting();
          far_zoom();
-       }, {}, [] { EXPECT_EQ(logged("order_selected_formations"), 0); }},
-      {"charge", 2, 15, [] { ui_mode = 2; }, {}, [] {
-         EXPECT_EQ(logged("order_selected_formations", 3), 1);
+         select_first(1);
+       }, {}, [] { EXPECT_EQ(formation_shape(1), OrderShape::LINE); }},
+      {"charge", 2, 15, [] {
+         ui_mode = 2;
+         select_first(1);
+       }, {}, [] {
+         EXPECT_EQ(formation_shape(1), OrderShape::CHARGE);
          EXPECT_EQ(ui_mode, 0);
        }},
-      {"charge at the far zoom", 2, 15, far_zoom, {}, [] { EXPECT_EQ(logged("order_selected_formations"), 0); }},
+      {"charge at the far zoom", 2, 15, [] {
+         far_zoom();
+         select_first(1);
+       }, {}, [] { EXPECT_EQ(formation_shape(1), OrderShape::LINE); }},
       {"retreat, yes", 2, 16, fighting, ANSWER_YES, [] { EXPECT_EQ(battle_state, BattleState::RETREAT); }},
       {"surrender, no", 2, 17, fighting, ANSWER_NO, [] { EXPECT_EQ(battle_state, BattleState::FIGHTING); }},
       {"auto-resolve, yes", 2, 18, fighting, ANSWER_YES, [] { EXPECT_EQ(battle_state, BattleState::AUTO_RESOLVE); }},
-      {"select all", 2, 19, nothing, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 1); }},
-      {"select all at the far zoom", 2, 19, far_zoom, {}, [] { EXPECT_EQ(logged("select_player_soldiers"), 0); }},
+      {"select all", 2, 19, nothing, {}, [] {
+         EXPECT_GT(player_figures(), 0);
+         EXPECT_EQ(selected_figures(), player_figures());
+       }},
+      {"select all at the far zoom", 2, 19, far_zoom, {}, [] { EXPECT_EQ(selected_figures(), 0); }},
       {"help", 2, 20, [] { ui_mode = 1; }, RIGHT_CLICK, [] {
          EXPECT_EQ(help_home_topic, 51);  // the viewer ran on the battle's topic, closed by the click
          EXPECT_EQ(help_loop_done, 1);

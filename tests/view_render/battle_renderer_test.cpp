@@ -363,14 +363,29 @@ TEST_F(BattleGeometry, MarksAndFullRedraw) {
   EXPECT_EQ(count_pixels(15) + count_pixels(14) + count_pixels(13), 0);
 }
 
-// The set-up notice is drawn over the view while two or more of its frames are left.
+// The set-up notice is drawn over the view while two or more of its frames are left: its
+// panel of 22 x 13 tiles at (144, 128), here in one-colour tiles.
 TEST_F(BattleGeometry, SetUpNotice) {
+  SheetBuilder tiles;
+  for (int32_t i = 0; i < 80; ++i) tiles.add_solid(16, 16, 77);
+  TestSheet tile_bytes;
+  tile_bytes.bytes = tiles.build();
+  panel_tiles_sheet = tile_bytes.sheet();
   battle_notice_frames = 2;
+  view_full_redraw = 1;
   draw_battle_view();
-  EXPECT_EQ(count_logged_calls("show_battle_setup"), 1);
+  int32_t x0, y0, x1, y1;
+  extent(77, x0, y0, x1, y1);
+  EXPECT_EQ(x0, 144);
+  EXPECT_EQ(y0, 128);
+  EXPECT_EQ(x1, 144 + 22 * 16 - 1);
+  EXPECT_EQ(y1, 128 + 13 * 16 - 1);
+  EXPECT_EQ(count_pixels(77), 22 * 16 * 13 * 16);
   battle_notice_frames = 1;
+  view_full_redraw = 1;
   draw_battle_view();
-  EXPECT_EQ(count_logged_calls("show_battle_setup"), 1);
+  EXPECT_EQ(count_pixels(77), 0);
+  panel_tiles_sheet = SpriteSheet{};
 }
 
 }  // namespace

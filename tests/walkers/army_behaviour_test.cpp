@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "game/sim/record_bytes.h"
+#include "game/sim/walkers.h"
 #include "game/sound/music_moods.h"
 #include "game/view/view_core.h"
 #include "tests/support/map_fixture.h"
@@ -44,14 +47,6 @@ const ProvinceLegend land = {
     {'P', {.code = ProvinceCode::BORDER_TOWN_FIRST, .flags = ProvinceFlag::SITE | ProvinceFlag::WATER}, 2},
     {'h', {.code = ProvinceCode::WAREHOUSE, .flags = ProvinceFlag::SITE}},
 };
-
-int32_t logged_first(const char* name, int32_t which) {
-  for (int32_t i = 0; i < call_log_count && i < CALL_LOG_SIZE; ++i) {
-    if (std::strcmp(call_log[i].name, name) != 0) continue;
-    return which == 0 ? call_log[i].a : which == 1 ? call_log[i].b : call_log[i].c;
-  }
-  return -1;
-}
 
 // The messages posted since the ring was last emptied, in the order posted.
 std::vector<MessageSlot> posted() {
@@ -186,6 +181,7 @@ TEST_F(Armies, AttackVillageYesStartsTheBattleNoGivesUpTheRoute) {
     clear_all_armies();
     forget_posts();
     game_mode = 0;
+    battle_player_army = battle_enemy_army = 0;
     paint_province({"-v-"}, land, 10, 10);
     ask_attack_village = attack ? yes : no;
     const int32_t s = place(ArmyKind::LEGION, 10, 10, ArmyState::FOLLOW_ROUTE);
@@ -204,11 +200,13 @@ TEST_F(Armies, AttackVillageYesStartsTheBattleNoGivesUpTheRoute) {
       EXPECT_EQ(game_mode, 4);
       EXPECT_EQ(battle_kind, 2);
       EXPECT_EQ(battle_site, province_offset(11, 10));
-      EXPECT_EQ(logged_first("prepare_village_defenders", 0), 2);  // a local tribe
+      EXPECT_EQ(battle_player_army, s);
+      EXPECT_EQ(battle_enemy_army, ARMY_DEFENDERS_SLOT);
+      EXPECT_EQ(load_i32(armies[ARMY_DEFENDERS_SLOT].total_troops), 2 * 200);  // a local tribe
       EXPECT_EQ(load_i32(slot.leg_count), 2);
     } else {
       EXPECT_EQ(game_mode, 0);
-      EXPECT_EQ(count_logged_calls("prepare_village_defenders"), 0);
+      EXPECT_EQ(battle_enemy_army, 0);  // no defenders called up
       EXPECT_EQ(load_i32(slot.leg_count), 0);
       EXPECT_EQ(load_i32(slot.join_army), 0);
       EXPECT_EQ(slot.point_count[1], 0);
@@ -324,7 +322,12 @@ TEST_F(Armies, AnEnemyAtTheCityAttacksItAndIsRemoved) {
   paint_province({"-C-"}, land, 10, 10);
   const int32_t s = place(ArmyKind::ENEMY_ARMY, 10, 10, ArmyState::MARCH_ON_CITY);
   step();
-  EXPECT_EQ(logged_first("attack_city", 0), s);
+  // Its attackers walk into the city, and the city hears of it.
+  int32_t attackers = 0;
+  for (const WalkerRecord& w : walkers) attackers += w.in_use != 0 && w.kind == WalkerKind::ATTACKER;
+  EXPECT_GT(attackers, 0);
+  const std::vector<int32_t> kinds = messages();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), 83), kinds.end());
   EXPECT_EQ(armies[s].state, ArmyState::REMOVE);
   step();
   EXPECT_EQ(armies[s].slot_state, ArmySlot::FREE);

@@ -144,15 +144,15 @@ Sprite panel_tile(size_t t) {
 }
 
 bool make_panels(FileSet& files, std::string& error) {
-  // 0..51 frame tiles and textures, 52 spare, 53..56 32 x 32 order icons, 57..76 the small
-  // bar sprites, 77 and 78 the bar ends.
+  // 0..51 frame tiles and textures, 52 spare, 53..55 the cohort panel's 32 x 32 order icons,
+  // 56..76 the small bar sprites (56 morale, 57 men, 58 the player's men), 77 and 78 the bar ends.
   constexpr size_t COUNT = 79;
   SheetBuilder sheet(COUNT);
   for (size_t i = 0; i < COUNT; ++i) {
     Sprite s;
-    if (i >= 53 && i <= 56)
+    if (i >= 53 && i <= 55)
       s = plain_sprite(32, 32, 8, unsigned(i));
-    else if (i >= 57 && i <= 76)
+    else if (i >= 56 && i <= 76)
       s = plain_sprite(8, 8, 10, unsigned(i));
     else
       s = panel_tile(i);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "game/screens/empire_map.h"
+#include "game/ui/hot_regions.h"
 #include "tools/mkdata/palettes.h"
 
 namespace mkdata {
@@ -121,6 +123,43 @@ Sprite rating_column() {
   return c.take_sprite();
 }
 
+// e_parts2.pl8: sprite p (0..43) is province p's picture at its origin on the empire map, an
+// ellipse around its mark point (the pixels that are not 0 are the province's mask, as the
+// pointer test reads them); 44..46 the header's and footer's ornaments.
+constexpr int PROVINCE_HALF_WIDTH = 20, PROVINCE_HALF_HEIGHT = 14;
+
+Sprite empire_province(int p) {
+  const int cx = empire_province_marks[p][0] - empire_province_origins[p][0];
+  const int cy = empire_province_marks[p][1] - empire_province_origins[p][1];
+  Canvas c(cx + PROVINCE_HALF_WIDTH, cy + PROVINCE_HALF_HEIGHT);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      // An ellipse reaching from the origin to the half sizes past the mark point.
+      const double dx = double(x - cx) / (x < cx ? cx : PROVINCE_HALF_WIDTH);
+      const double dy = double(y - cy) / (y < cy ? cy : PROVINCE_HALF_HEIGHT);
+      if (dx * dx + dy * dy <= 1.0) c.put(x, y, ramp_colour(5 + p % 3, 3 + p % 4));
+    }
+  draw_label_centred(c, cx, cy + 4, unsigned(p), 15);
+  return c.take_sprite();
+}
+
+bool make_empire_parts(FileSet& files, std::string& error) {
+  SheetBuilder parts(EMPIRE_PROVINCES + 3);
+  for (int p = 0; p < EMPIRE_PROVINCES; ++p) parts.set(size_t(p), empire_province(p));
+  // Sized so that the header's four and the footer's five join into unbroken bands: the
+  // header's band under the name field (216 .. 436) is redrawn before each new name.
+  parts.set(44, plain_sprite(64, 16, 18, 44));
+  parts.set(45, plain_sprite(72, 16, 18, 45));
+  parts.set(46, plain_sprite(32, 16, 19, 46));
+  Bytes out;
+  if (parts.bytes_needed() > size_t(EMPIRE_PARTS_BYTES) || !parts.finish(parts.bytes_needed(), out)) {
+    error = "the province pictures of e_parts2.pl8 do not fit in its buffer";
+    return false;
+  }
+  add_file(files, "e_parts2.pl8", std::move(out));
+  return true;
+}
+
 bool make_forum_files(FileSet& files, std::string& error) {
   SheetBuilder sprites(66);
   for (size_t i = 0; i < 66; ++i) sprites.set(i, forum_sprite(i));
@@ -159,7 +198,7 @@ bool make_pictures(FileSet& files, std::string& error) {
     std::snprintf(base, sizeof base, "tut_%02d%c", page / 2 + 1, page % 2 == 0 ? 'a' : 'b');
     if (!add_picture(files, base, tutorial_page(page), error)) return false;
   }
-  return make_forum_files(files, error);
+  return make_forum_files(files, error) && make_empire_parts(files, error);
 }
 
 }  // namespace mkdata
