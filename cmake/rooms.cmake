@@ -131,5 +131,15 @@ function(pellax_fuzz_replayers dir)
     # Targets that need scratch files make them under TMPDIR: keep those in the build tree.
     set_tests_properties(Fuzz.${name} PROPERTIES
       ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/fuzz;${PELLAX_TEST_ENVIRONMENT}" TIMEOUT 600)
+    # A clang tree built with -fsanitize=fuzzer-no-link also links each target with libFuzzer,
+    # for targets that need the whole game (scripts/fuzz-save).
+    if(PELLAX_LIBFUZZER)
+      add_executable(libfuzzer_${name} ${src})
+      target_include_directories(libfuzzer_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+      target_link_libraries(libfuzzer_${name} PRIVATE pellax)
+      target_link_options(libfuzzer_${name} PRIVATE -fsanitize=fuzzer)
+      set_target_properties(libfuzzer_${name} PROPERTIES OUTPUT_NAME ${name}
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/libfuzzer)
+    endif()
   endforeach()
 endfunction()

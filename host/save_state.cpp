@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "game/battle/battle_loop.h"
+#include "game/random.h"
 #include "game/screens/message_ring.h"
 #include "game/services.h"
 
@@ -226,12 +228,34 @@ bool save_game_file(const char* name) {
   return savestate_save(name, save_registry, SAVE_REGISTRY_ENTRIES, battle_soldiers, missiles, validate_saved_state);
 }
 
+namespace {
+
+// What a saved game does not hold, rebuilt from what it does: the generator's outputs from its
+// state; the shorter animation counters from the longest (they all start at 0 and step
+// together); and the figures' and missiles' sheet references (flags 1 in the file) pointed at
+// the battle sheets again before anything draws them.
+void rebuild_unsaved_state() {
+  random15 = static_cast<int32_t>(random_state & 0x7FFF);
+  random7 = static_cast<int32_t>(random_state & 0x7F);
+  random3 = static_cast<int32_t>(random_state & 7);
+  anim_tick4 = anim_tick256 & 3;
+  anim_tick8 = anim_tick256 & 7;
+  anim_tick16 = anim_tick256 & 15;
+  anim_tick32 = anim_tick256 & 31;
+  anim_tick64 = anim_tick256 & 63;
+  anim_tick128 = anim_tick256 & 127;
+  attach_battle_sprites();
+}
+
+}  // namespace
+
 bool load_game_file(const char* name) {
   if (!savestate_load(name, save_registry, SAVE_REGISTRY_ENTRIES, battle_soldiers, missiles, validate_saved_state)) {
     return false;
   }
   // No message survives a load; a refused one keeps them waiting.
   reset_message_ring();
+  rebuild_unsaved_state();
   return true;
 }
 

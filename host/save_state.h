@@ -42,6 +42,9 @@ const T* savestate_view(const SaveScratch& state, const T& global) {
 // True when every value of the state is one the game can run on.
 using SaveValidator = bool (*)(const SaveScratch& state);
 bool validate_saved_state(const SaveScratch& state);  // the game's own checks, beside the registry
+// The first of the game's checks the state fails (a short phrase), or null; and how many there are.
+const char* failed_saved_state_check(const SaveScratch& state);
+int32_t saved_state_check_count();
 
 // ---- The registry and the file (the dialogs, the year-end save and the tests) ----
 // False for a null argument, a negative length, a soldiers or missiles entry of another length

@@ -38,8 +38,8 @@
 
 int32_t battle_kind = 0;
 int32_t battle_site = 0;
-int32_t battle_player_army = 0;
-int32_t battle_enemy_army = 0;
+int16_t battle_player_army = 0;
+int16_t battle_enemy_army = 0;
 uint8_t battle_lost = 0;
 int32_t battle_notice_frames = 0;
 

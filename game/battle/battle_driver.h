@@ -7,8 +7,8 @@
 
 extern int32_t battle_kind;         // 2: the player attacks a village
 extern int32_t battle_site;         // province-map byte offset of the battle
-extern int32_t battle_player_army;  // army slots of the two sides
-extern int32_t battle_enemy_army;
+extern int16_t battle_player_army;  // army slots of the two sides (two bytes in the saved game)
+extern int16_t battle_enemy_army;
 extern uint8_t battle_lost;         // 1 when the player lost the last battle
 extern int32_t battle_notice_frames;  // frames the set-up notice still shows
 

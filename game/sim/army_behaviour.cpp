@@ -23,7 +23,7 @@
 
 int32_t current_army = 0;
 int32_t army_count = 0;
-int32_t followed_army = 0;
+int16_t followed_army = 0;
 int32_t probe_army_slot = 0;
 int32_t (*ask_attack_village)() = ask_attack_village_dialog;
 

@@ -29,10 +29,10 @@ constexpr int32_t ARMY_SEARCH_MARGIN = 60;  // the whole province
 constexpr int32_t SIEGE_PERIOD_STEPS = 50;
 constexpr uint8_t SIEGE_SPRITE = 102;       // layer 2 of a besieging army
 
-// ---- Army pass globals (engine thread, not saved; peace_points is the ratings') ----
+// ---- Army pass globals (engine thread, not saved but followed_army; peace_points is the ratings') ----
 extern int32_t current_army;     // the army slot being run; read by the route finder and the battle set-up
 extern int32_t army_count;       // armies in use this step
-extern int32_t followed_army;    // the army a legion last took up to follow
+extern int16_t followed_army;    // the army a legion last took up to follow (two bytes in the saved game)
 extern int32_t probe_army_slot;  // byte 7 of the last cell an army tested (the army met, for the battle)
 // step_direction and found_occupant are the scratch shared with the walkers (game/sim/walkers.h).
 

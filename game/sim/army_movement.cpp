@@ -139,6 +139,7 @@ void meet_village(ArmyRecord& a, int32_t offset, uint8_t code) {
 
 int32_t legion_enters(ArmyRecord& a, int32_t offset, ProvinceCell& cell, int32_t occupant) {
   const uint8_t f = cell.flags;
+  // deliberate: the province's own merchant ships are nobody's enemy; a legion meeting one waits
   const bool friend_there = occupant != 0 && (armies[occupant].kind == ArmyKind::LEGION ||
                                              armies[occupant].kind == ArmyKind::MERCHANT_SHIP);
   if (f & ProvinceFlag::CLOSED) {

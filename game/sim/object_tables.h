@@ -156,7 +156,7 @@ constexpr int32_t ARMY_NONE = 26;      // mark_army_at's answer when nothing mat
 extern WalkerRecord walkers[WALKER_SLOTS];
 extern ArmyRecord armies[ARMY_SLOTS];
 
-// ---- Creation results and counters (engine thread, not saved) ----
+// ---- Creation results and counters (engine thread; the variant counters are saved) ----
 extern int32_t new_walker;               // slot of the last walker created
 extern int32_t new_army;                 // slot of the last army created
 extern uint8_t attacker_variant_counter;  // 0..15: sprite variant of the next attacker

@@ -22,7 +22,7 @@ constexpr uint8_t WALKER_HOLDS_FIRE = 0x04;
 // Cell-entry results.
 constexpr int32_t ENTRY_BLOCKED = 0, ENTRY_ROAD = 1, ENTRY_OPEN = 2, ENTRY_FULL = 999;
 
-// ---- Walker pass globals (engine thread, not saved) ----
+// ---- Walker pass globals (engine thread, not saved but walker_age_tick) ----
 extern int32_t current_walker;       // the slot being run
 extern int32_t walker_count;         // live walkers this step
 extern int32_t walker_age_tick;      // 0..63, once a step; ages move when it is 0

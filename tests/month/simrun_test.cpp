@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host_harness.h"
+
 namespace {
 
 struct SimrunOutput {
@@ -202,6 +204,45 @@ TEST(Simrun, BadOptionsAreRefused) {
   }
   EXPECT_EQ(simrun("--steps 214").out.find("month 1 "), std::string::npos);
   EXPECT_NE(simrun("--steps 215").out.find("month 1 "), std::string::npos);
+}
+
+// The lines after the first n of a run.
+std::vector<std::string> lines_after(const std::string& out, size_t n) {
+  std::vector<std::string> lines;
+  std::istringstream text(out);
+  std::string line;
+  while (std::getline(text, line)) lines.push_back(line);
+  return lines.size() > n ? std::vector<std::string>(lines.begin() + long(n), lines.end()) : std::vector<std::string>{};
+}
+
+// A game saved after a year and loaded goes on month by month exactly as the run that never
+// stopped; each run keeps its saves in a folder of its own.
+TEST(Simrun, AYearSavedAndLoadedGoesOnAsTheUninterruptedRun) {
+  for (const char* city : {"town", "province"}) {
+    TempDir whole, halves;
+    const SimrunOutput full =
+        simrun(std::string("--city ") + city + " --seed 5 --months 24 --save " + whole.file("full.sav"));
+    const SimrunOutput first =
+        simrun(std::string("--city ") + city + " --seed 5 --months 12 --save " + halves.file("year.sav"));
+    const SimrunOutput second = simrun("--load " + halves.file("year.sav") + " --months 12");
+    ASSERT_EQ(full.status, 0) << city;
+    ASSERT_EQ(first.status, 0) << city;
+    ASSERT_EQ(second.status, 0) << city;
+    EXPECT_EQ(read_file(halves.file("year.sav")).size(), 225745u);
+    ASSERT_EQ(lines_after(first.out, 0).size(), 2u + 12u) << city;  // the run's line, month 0, months 1..12
+    // The province's run ends early when its armies bring on a battle: the loaded run ends alike.
+    const std::vector<std::string> tail = lines_after(full.out, 2 + 12);
+    ASSERT_FALSE(tail.empty()) << city;
+    EXPECT_EQ(lines_after(second.out, 2), tail) << city;
+  }
+}
+
+TEST(Simrun, AFileThatIsNoSavedGameIsRefused) {
+  TempDir folder;
+  folder.write("short.sav", std::string(225744, '\0'));
+  const SimrunOutput run = simrun("--load " + folder.file("short.sav") + " --months 1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

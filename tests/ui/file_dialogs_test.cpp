@@ -105,11 +105,12 @@ void name_the_save(const char* name) { std::memcpy(save_file_name, name, std::st
 TEST_F(FileDialogsTest, AListedGameLoadsAndTheMainLoopTakesItOver) {
   const GameRun run = run_game([] {
     open_screen();
+    welcome_letter_sent = 1;
     save_a_game("CITY.SAV", 7, 'a');
     user().write("history.dat", history_of('b'));
     message_ring[3] = {82, 1600};
     message_write_index = 4;
-    welcome_letter_sent = 1;
+    welcome_letter_sent = 0;
     name_the_save("OTHER.SAV");
     click_after(2, entry_x(0), entry_y(0));
     click_after(5, OK_X, OK_Y);
@@ -120,7 +121,7 @@ TEST_F(FileDialogsTest, AListedGameLoadsAndTheMainLoopTakesItOver) {
     EXPECT_STREQ(save_file_name, "CITY.SAV");
     EXPECT_EQ(soldier_bytes(5)[SoldierField::TYPE], 7);
     EXPECT_EQ(sheet_ref_bits(soldier_bytes(5), SoldierField::SHEET), 1u);
-    // No message survives the load; the welcome letter's flag is the game's own.
+    // No message survives the load; the welcome letter's flag is the saved game's.
     EXPECT_EQ(message_ring[3].kind, 0);
     EXPECT_EQ(message_write_index, 0);
     EXPECT_EQ(welcome_letter_sent, 1);

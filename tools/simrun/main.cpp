@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/call_log.h"
+#include "game/history_file.h"
 #include "game/game_main.h"
 #include "game/random.h"
+#include "game/services.h"
 #include "game/screens/message_ring.h"
 #include "game/battle/invasions.h"
 #include "game/sim/army_reach.h"
@@ -25,16 +28,21 @@
 #include "game/sim/object_tables.h"
 #include "game/sim/province_map.h"
 #include "game/sim/ratings.h"
+#include "host/asset_view.h"
+#include "host/save_state.h"
 #include "tools/simrun/sample_city.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: simrun [--city town|dense|debt|province] [--seed N] [--months N | --steps N]\n"
+    "usage: simrun [--city town|dense|debt|province | --load FILE] [--seed N] [--months N | --steps N]\n"
+    "              [--save FILE]\n"
     "  runs the city's monthly plan headless and prints one digest line per month;\n"
     "  debt is the town at -5000 denarii, province the town with a province round it and\n"
     "  its armies on the march (a legion meeting a village does not attack it);\n"
-    "  a run stops when the province ends (mode 1..3) or a battle is due (mode 4)\n";
+    "  a run stops when the province ends (mode 1..3) or a battle is due (mode 4);\n"
+    "  --load starts from a saved game instead of a city, --save saves the game after the run;\n"
+    "  the saved game's folder is the user folder (its history file is made when missing)\n";
 
 constexpr int32_t DEBT = -5000;
 
@@ -51,7 +59,8 @@ void note_messages() {
     posted += std::to_string(slot.kind);
     slot = MessageSlot{};
   }
-  message_read_index = message_write_index;
+  // Shown and gone: the ring is left as a load leaves it, so a loaded run goes on alike.
+  message_read_index = message_write_index = 0;
   message_pending = 0;
   reset_call_log();
   message_pending = 0;  // the driver shows every message at once
@@ -63,20 +72,26 @@ uint64_t fnv(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
+// The hash of the state as a saved game holds it.
 uint64_t state_digest() {
-  uint64_t h = 0xcbf29ce484222325ull;
-  h = fnv(h, city_map, sizeof(city_map));
-  h = fnv(h, province_map, sizeof(province_map));
-  h = fnv(h, fire_sectors, sizeof(fire_sectors));
-  h = fnv(h, walkers, sizeof(walkers));
-  h = fnv(h, armies, sizeof(armies));
-  h = fnv(h, legion_routes, sizeof(legion_routes));
-  const int32_t counters[] = {plan_step, month, year, month_cycle3, month_cycle4, desirable_cell_x, desirable_cell_y,
-                              int32_t(random_state), peace_points,
-                              exit_trade_timer_north, exit_trade_timer_east, exit_trade_timer_south,
-                              exit_trade_timer_west, exit_second_ship_timer_north, exit_second_ship_timer_east,
-                              exit_second_ship_timer_south, exit_second_ship_timer_west};
-  return fnv(h, counters, sizeof(counters));
+  static std::vector<uint8_t> bytes(SAVE_STATE_BYTES);
+  const int32_t n = savestate_serialize(bytes.data(), save_registry, SAVE_REGISTRY_ENTRIES, battle_soldiers, missiles);
+  return fnv(0xcbf29ce484222325ull, bytes.data(), static_cast<size_t>(n));
+}
+
+// The saved game's folder becomes the user folder and the name inside it is returned; the
+// history file a save carries is made empty when the folder has none. Null on failure.
+const char* use_folder_of(const std::string& path, std::string& name) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || !host_set_user_dir(folder.c_str())) return nullptr;
+  uint8_t probe[HISTORY_FILE_BYTES + 1];
+  if (svc_read_user_file(HISTORY_FILE_NAME, probe, sizeof probe, 0) != HISTORY_FILE_BYTES) {
+    static const uint8_t empty[HISTORY_FILE_BYTES] = {};
+    if (svc_write_user_file(HISTORY_FILE_NAME, empty, HISTORY_FILE_BYTES) != HISTORY_FILE_BYTES) return nullptr;
+  }
+  return name.c_str();
 }
 
 // The level of the first anchor of each kind of site: the city, the town site, the exit, a
@@ -171,6 +186,8 @@ int64_t parse_count(const char* text) {
 int main(int argc, char** argv) {
   std::string_view city = "town";
   int64_t seed = 1, steps = int64_t(24) * PLAN_STEPS;
+  const char* save_path = nullptr;
+  const char* load_path = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
@@ -183,6 +200,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     ++i;
+    if (arg == "--save" || arg == "--load") {
+      (arg == "--save" ? save_path : load_path) = value;
+      continue;
+    }
     if (arg == "--city") {
       city = value;
       if (city != "town" && city != "dense" && city != "debt" && city != "province") {
@@ -208,7 +229,20 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (city == "dense") {
+  std::string file_name;
+  const char* folder_of = load_path ? load_path : save_path;
+  if (folder_of && !use_folder_of(folder_of, file_name)) {
+    std::fprintf(stderr, "simrun: cannot use the folder of %s\n", folder_of);
+    return 2;
+  }
+  if (load_path) {
+    sample_city::start_city(uint32_t(seed));
+    if (!load_game_file(file_name.c_str())) {
+      std::fprintf(stderr, "simrun: %s is not a saved game this program can load\n", load_path);
+      return 1;
+    }
+    city = "saved";
+  } else if (city == "dense") {
     sample_city::build_dense_city(uint32_t(seed));
   } else if (city == "province") {
     sample_city::build_province_town(uint32_t(seed));
@@ -225,6 +259,13 @@ int main(int argc, char** argv) {
     // A dismissal, the end of the career, a promotion or a battle ends the run there.
     if (plan_step == 0 || game_mode != 0) print_month();
     if (game_mode != 0) break;
+  }
+  if (save_path) {
+    std::string save_name;
+    if (!use_folder_of(save_path, save_name) || !save_game_file(save_name.c_str())) {
+      std::fprintf(stderr, "simrun: the game could not be saved as %s\n", save_path);
+      return 1;
+    }
   }
   return 0;
 }
