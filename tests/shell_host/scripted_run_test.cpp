@@ -84,53 +84,57 @@ ScreenPoint panel_centre(int32_t region) {
   return {record_home_x(r) + 238 + record_width(r) / 2, record_home_y(r) + record_height(r) / 2};
 }
 
-// A screen point the frame's pick turns into city cell (x, y); {-1, -1} off the screen.
-ScreenPoint city_screen_of(int32_t x, int32_t y) {
+// For each city cell, a screen point the frame's pick turns into it, {-1, -1} when it is off
+// the screen; the pick's own results are put back.
+std::vector<ScreenPoint> city_cells_on_screen() {
   const int32_t saved[] = {cursor_x, cursor_y, cursor_map_offset, cursor_view_col, cursor_view_row,
                            cursor_cell_screen_x, cursor_cell_screen_y, cursor_edge_row, cursor_edge_col};
-  ScreenPoint found{-1, -1};
-  const int32_t target = city_offset(x, y);
-  for (int32_t sy = 40; sy < 470 && found.x < 0; sy += 2) {
+  auto picks = [](int32_t sx, int32_t sy) {
+    cursor_x = sx;
+    cursor_y = sy;
+    return pick_map_cell(0) && city_offset_valid(cursor_map_offset) ? cursor_map_offset / CITY_CELL_BYTES : -1;
+  };
+  std::vector<ScreenPoint> at(CITY_SIZE * CITY_SIZE, ScreenPoint{-1, -1});
+  for (int32_t sy = 40; sy < 470; sy += 2) {
     for (int32_t sx = 8; sx < 470; sx += 2) {
-      cursor_x = sx;
-      cursor_y = sy;
-      if (pick_map_cell(0) && cursor_map_offset == target) {
-        found = {sx + 4, sy + 3};  // inside the cell, past its top corner
-        cursor_x = found.x;
-        cursor_y = found.y;
-        if (!pick_map_cell(0) || cursor_map_offset != target) found = {sx, sy};
-        break;
-      }
+      const int32_t cell = picks(sx, sy);
+      if (cell >= 0 && at[cell].x < 0) at[cell] = {sx, sy};
     }
+  }
+  for (int32_t cell = 0; cell < CITY_SIZE * CITY_SIZE; ++cell) {
+    // Inside the cell, past the top corner the scan met first.
+    if (at[cell].x >= 0 && picks(at[cell].x + 4, at[cell].y + 3) == cell) at[cell] = {at[cell].x + 4, at[cell].y + 3};
   }
   cursor_x = saved[0], cursor_y = saved[1], cursor_map_offset = saved[2], cursor_view_col = saved[3];
   cursor_view_row = saved[4], cursor_cell_screen_x = saved[5], cursor_cell_screen_y = saved[6];
   cursor_edge_row = saved[7], cursor_edge_col = saved[8];
-  return found;
-}
-
-bool plain_ground(int32_t x, int32_t y) {
-  if (!city_on_map(x, y)) return false;
-  const uint8_t code = city_cell(x, y).code;
-  return code >= CityCode::GROUND_FIRST && code <= CityCode::GROUND_LAST;
+  return at;
 }
 
 // Ground at (x, y), shown well inside the map's part of the screen.
-bool open_ground_in_view(int32_t x, int32_t y) {
-  if (!plain_ground(x, y)) return false;
-  const ScreenPoint p = city_screen_of(x, y);
-  return p.x >= 40 && p.x < 440 && p.y >= 80 && p.y < 420;
+bool open_ground_in_view(const std::vector<ScreenPoint>& at, int32_t x, int32_t y) {
+  if (!city_on_map(x, y)) return false;
+  const uint8_t code = city_cell(x, y).code;
+  const ScreenPoint p = at[y * CITY_SIZE + x];
+  return code >= CityCode::GROUND_FIRST && code <= CityCode::GROUND_LAST && p.x >= 40 && p.x < 440 && p.y >= 80 &&
+         p.y < 420;
 }
 
-// A row of ROAD_CELLS ground cells with ground below them, all in view: x of its first.
-bool find_building_row(int32_t* first_x, int32_t* row) {
+// A row of ROAD_CELLS ground cells with ground below them, all in view: its cells' screen
+// points, then those of the row below.
+bool find_building_row(ScreenPoint* road, ScreenPoint* below) {
+  const std::vector<ScreenPoint> at = city_cells_on_screen();
   for (int32_t y = 10; y < CITY_SIZE - 10; ++y) {
     for (int32_t x = 10; x + ROAD_CELLS < CITY_SIZE - 10; ++x) {
       bool fits = true;
-      for (int32_t i = 0; i < ROAD_CELLS && fits; ++i) fits = open_ground_in_view(x + i, y) && open_ground_in_view(x + i, y + 1);
+      for (int32_t i = 0; i < ROAD_CELLS && fits; ++i) {
+        fits = open_ground_in_view(at, x + i, y) && open_ground_in_view(at, x + i, y + 1);
+      }
       if (!fits) continue;
-      *first_x = x;
-      *row = y;
+      for (int32_t i = 0; i < ROAD_CELLS; ++i) {
+        road[i] = at[y * CITY_SIZE + x + i];
+        below[i] = at[(y + 1) * CITY_SIZE + x + i];
+      }
       return true;
     }
   }
@@ -170,6 +174,12 @@ struct ScriptedRun {
   bool save_written = false;
 };
 
+// A press and its release, seen by two polls.
+void click(HostHarness& host, ScreenPoint p, int32_t button = LEFT) {
+  host.set_pointer(p.x, p.y, button);
+  host.set_pointer(p.x, p.y, 0);
+}
+
 // Steps run one a present, each until it reports done; a message window that opens meanwhile
 // is closed by a right click first.
 class Script {
@@ -199,6 +209,7 @@ class Script {
     });
   }
   void start() { host_.at_present(host_.presents() + 1, [this] { tick(); }); }
+  std::atomic<bool> ended{false};  // the last step ran or one ran out of presents
 
  private:
   struct Entry {
@@ -211,7 +222,7 @@ class Script {
     if (next_ >= steps_.size()) return;
     if (message_window_shown()) {
       if (!closing_message) {
-        click_at(host_, {240, 300}, RIGHT);
+        click(host_, {240, 300}, RIGHT);
         closing_message = true;
         ++run_.messages_closed;
       }
@@ -223,20 +234,18 @@ class Script {
         spent_ = 0;
       } else if (++spent_ > e.limit) {
         run_.failed_step = e.name;
+        ended = true;
         host_.push_quit();
         return;
       }
     }
     if (next_ >= steps_.size()) {
       run_.finished = true;
+      ended = true;
       host_.push_quit();
       return;
     }
     host_.at_present(host_.presents() + 1, [this] { tick(); });
-  }
-  static void click_at(HostHarness& host, ScreenPoint p, int32_t button) {
-    host.set_pointer(p.x, p.y, button);
-    host.set_pointer(p.x, p.y, 0);
   }
   HostHarness& host_;
   ScriptedRun& run_;
@@ -244,11 +253,6 @@ class Script {
   size_t next_ = 0;
   int32_t spent_ = 0;
 };
-
-void click(HostHarness& host, ScreenPoint p) {
-  host.set_pointer(p.x, p.y, LEFT);
-  host.set_pointer(p.x, p.y, 0);
-}
 
 // File menu item `item` (0 New Game, 1 Load, 2 Save): the title pressed, then the item.
 void file_menu(Script& s, HostHarness& host, int32_t item) {
@@ -282,16 +286,10 @@ ScriptedRun play(const std::string& data) {
 
   Script s(host, run);
   auto road = std::make_shared<ScreenPoint[]>(ROAD_CELLS);
-  auto below = std::make_shared<ScreenPoint[]>(ROAD_CELLS + 1);
+  auto below = std::make_shared<ScreenPoint[]>(ROAD_CELLS);
   s.settle();
   s.act("find a row", [&run, road, below] {
-    int32_t x = 0, y = 0;
-    if (!find_building_row(&x, &y)) return;
-    for (int32_t i = 0; i < ROAD_CELLS; ++i) {
-      road[i] = city_screen_of(x + i, y);
-      below[i] = city_screen_of(x + i, y + 1);
-    }
-    below[ROAD_CELLS] = below[0];
+    find_building_row(road.get(), below.get());
     run.year_started = year;
   });
   s.then("a row was found", [road] { return road[0].x >= 0; }, 0);
@@ -372,7 +370,7 @@ ScriptedRun play(const std::string& data) {
   host.start_engine([] { return engine_run(nullptr); });
   uint64_t seen = host.presents();
   auto last_progress = std::chrono::steady_clock::now();
-  while (!run.finished && run.failed_step.empty() && run.result < 0) {
+  while (!s.ended) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (host.presents() != seen) {
       seen = host.presents();
