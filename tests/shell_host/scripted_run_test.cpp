@@ -274,17 +274,17 @@ ScriptedRun play(const std::string& data) {
   HostHarness host(options);
   EXPECT_TRUE(host.started());
   if (!host.started()) return run;
+  Script s(host, run);
   auto deliver = host.clock().on_wait;
-  std::atomic<bool> quitting{false};
+  // Frames are taken until the script ends, on the engine thread, so every run takes as many.
   host.clock().on_wait = [&](uint64_t deadline) {
     if (deliver) deliver(deadline);
     std::vector<uint8_t> pixels, palette;
-    if (!quitting && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
+    if (!s.ended && run.hashes.size() < host.presents() && host.read_frame(&pixels, &palette)) {
       run.hashes.push_back(frame_hash(pixels, palette));
     }
   };
 
-  Script s(host, run);
   auto road = std::make_shared<ScreenPoint[]>(ROAD_CELLS);
   auto below = std::make_shared<ScreenPoint[]>(ROAD_CELLS);
   s.settle();
@@ -380,7 +380,6 @@ ScriptedRun play(const std::string& data) {
       break;
     }
   }
-  quitting = true;
   const std::string saved = read_file(host.user().file(SAVE_NAME));
   run.save_bytes = static_cast<int32_t>(saved.size());
   if (const char* shot = std::getenv("SHELL_TEST_SCREENSHOT")) host.write_frame_png(shot);
