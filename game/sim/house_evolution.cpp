@@ -2,6 +2,8 @@
 // House evolution: once a month every house and four-level building moves with its land value.
 #include "game/sim/house_evolution.h"
 
+#include <algorithm>
+
 #include "game/random.h"
 #include "game/sim/building_footprint.h"
 #include "game/sim/census.h"
@@ -285,19 +287,27 @@ struct FootprintServices {
   int32_t theatre = 0, arena = 0, circus = 0;
 };
 
+// One pass over the footprint's cells on the map: a bit of amenities or proximity counts when any
+// cell has it, each access and entertainment level is its highest over the cells.
 FootprintServices gather(int32_t anchor, int32_t side) {
   FootprintServices s;
-  for (int32_t bit = 0; bit < 8; ++bit) {
-    const uint8_t m = uint8_t(1 << bit);
-    if (footprint_any_amenity_bit(anchor, side, m)) s.amenities |= m;
-    if (footprint_any_proximity_bit(anchor, side, m)) s.proximity |= m;
+  if (!city_offset_valid(anchor)) return s;
+  const int32_t ax = (anchor % CITY_ROW_BYTES) / CITY_CELL_BYTES;
+  const int32_t ay = anchor / CITY_ROW_BYTES;
+  for (int32_t r = 0; r < side; ++r) {
+    for (int32_t k = 0; k < side; ++k) {
+      if (!city_on_map(ax + k, ay + r)) continue;
+      const CityCell& c = city_cell(ax + k, ay + r);
+      s.amenities |= c.amenities;
+      s.proximity |= c.proximity;
+      s.forum = std::max(s.forum, (c.access & 0x0c) >> 2);
+      s.security = std::max(s.security, (c.access & 0x30) >> 4);
+      s.market = std::max(s.market, (c.access & 0xc0) >> 6);
+      s.theatre = std::max(s.theatre, c.entertainment & 0x03);
+      s.arena = std::max(s.arena, (c.entertainment & 0x0c) >> 2);
+      s.circus = std::max(s.circus, (c.entertainment & 0x30) >> 4);
+    }
   }
-  s.forum = footprint_max_access_level(anchor, side, 0x0c) >> 2;
-  s.security = footprint_max_access_level(anchor, side, 0x30) >> 4;
-  s.market = footprint_max_access_level(anchor, side, 0xc0) >> 6;
-  s.theatre = footprint_max_entertainment(anchor, side, 0x03);
-  s.arena = footprint_max_entertainment(anchor, side, 0x0c) >> 2;
-  s.circus = footprint_max_entertainment(anchor, side, 0x30) >> 4;
   return s;
 }
 
