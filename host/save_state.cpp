@@ -146,36 +146,35 @@ int32_t savestate_serialize(uint8_t* buffer, const SaveRegistryEntry* registry, 
   return written;
 }
 
+namespace {
+
+// Tables saved packed: each record through its packer into its fixed-size slot of the buffer.
+template <int32_t Bytes, typename Record>
+void pack_table(uint8_t* out, const Record* records, int32_t count, void (*pack)(const Record&, uint8_t (&)[Bytes])) {
+  for (int32_t i = 0; i < count; ++i) pack(records[i], *reinterpret_cast<uint8_t(*)[Bytes]>(out + i * Bytes));
+}
+
+template <int32_t Bytes, typename Record>
+void unpack_table(Record* records, const uint8_t* in, int32_t count, void (*unpack)(const uint8_t (&)[Bytes], Record&)) {
+  for (int32_t i = 0; i < count; ++i) unpack(*reinterpret_cast<const uint8_t(*)[Bytes]>(in + i * Bytes), records[i]);
+}
+
+}  // namespace
+
 void savestate_pack_soldiers(uint8_t* out, const BattleSoldier* soldiers) {
-  uint8_t packed[PACKED_SOLDIER_BYTES];
-  for (int32_t i = 0; i < SOLDIER_SLOTS; ++i) {
-    pack_soldier(soldiers[i], packed);
-    std::memcpy(out + i * PACKED_SOLDIER_BYTES, packed, sizeof packed);
-  }
+  pack_table(out, soldiers, SOLDIER_SLOTS, pack_soldier);
 }
 
 void savestate_unpack_soldiers(BattleSoldier* soldiers, const uint8_t* in) {
-  uint8_t packed[PACKED_SOLDIER_BYTES];
-  for (int32_t i = 0; i < SOLDIER_SLOTS; ++i) {
-    std::memcpy(packed, in + i * PACKED_SOLDIER_BYTES, sizeof packed);
-    unpack_soldier(packed, soldiers[i]);
-  }
+  unpack_table(soldiers, in, SOLDIER_SLOTS, unpack_soldier);
 }
 
 void savestate_pack_missiles(uint8_t* out, const Missile* missiles) {
-  uint8_t packed[PACKED_MISSILE_BYTES];
-  for (int32_t i = 0; i < MISSILE_SLOTS; ++i) {
-    pack_missile(missiles[i], packed);
-    std::memcpy(out + i * PACKED_MISSILE_BYTES, packed, sizeof packed);
-  }
+  pack_table(out, missiles, MISSILE_SLOTS, pack_missile);
 }
 
 void savestate_unpack_missiles(Missile* missiles, const uint8_t* in) {
-  uint8_t packed[PACKED_MISSILE_BYTES];
-  for (int32_t i = 0; i < MISSILE_SLOTS; ++i) {
-    std::memcpy(packed, in + i * PACKED_MISSILE_BYTES, sizeof packed);
-    unpack_missile(packed, missiles[i]);
-  }
+  unpack_table(missiles, in, MISSILE_SLOTS, unpack_missile);
 }
 
 bool savestate_save(const char* name, const SaveRegistryEntry* registry, int32_t count, const BattleSoldier* soldiers,

@@ -115,19 +115,7 @@ void ground_cell(int32_t c, int32_t box_x, int32_t part) {
   draw_floor_of_sheet(ground_sheet, part);
 }
 
-// Row layout of the map views: row 0 lower halves, the last row upper halves, odd rows a right
-// half, whole cells and a left half, even rows whole cells.
-void paint_ground_row() {
-  const int32_t whole = pass_row == 0 ? 2 : pass_row == view_rows ? 1 : 0;
-  if ((pass_row & 1) == 0) {
-    for (int32_t c = 0; c < view_columns; ++c) ground_cell(c, view_origin_x + c * view_tile_width, whole);
-    return;
-  }
-  const int32_t first = view_origin_x - view_half_width;
-  ground_cell(0, first, 3);
-  for (int32_t c = 1; c < view_columns; ++c) ground_cell(c, first + c * view_tile_width, 0);
-  ground_cell(view_columns, first + view_columns * view_tile_width, 4);
-}
+void paint_ground_row() { for_each_row_cell(pass_row, ground_cell); }
 
 // ---- Unit pass ----
 void unit_cell(int32_t u, int32_t pen_x, int32_t part) {

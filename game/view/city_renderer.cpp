@@ -139,15 +139,7 @@ void ground_cell(int32_t c, int32_t box_x, int32_t part, bool edge_row) {
 
 void paint_row(void (*cell)(int32_t c, int32_t box_x, int32_t part, bool edge_row)) {
   const bool edge = pass_row == 0 || pass_row == view_rows;
-  const int32_t whole = pass_row == 0 ? 2 : pass_row == view_rows ? 1 : 0;
-  if ((pass_row & 1) == 0) {
-    for (int32_t c = 0; c < view_columns; ++c) cell(c, view_origin_x + c * view_tile_width, whole, edge);
-    return;
-  }
-  const int32_t first = view_origin_x - view_half_width;
-  cell(0, first, 3, edge);
-  for (int32_t c = 1; c < view_columns; ++c) cell(c, first + c * view_tile_width, 0, edge);
-  cell(view_columns, first + view_columns * view_tile_width, 4, edge);
+  for_each_row_cell(pass_row, [cell, edge](int32_t c, int32_t box_x, int32_t part) { cell(c, box_x, part, edge); });
 }
 
 // ---- Upper pass ----
