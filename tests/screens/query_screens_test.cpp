@@ -28,6 +28,7 @@
 #include "game/view/view_core.h"
 #include "game/view/view_geometry.h"
 #include "tests/support/golden.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -38,25 +39,7 @@ using QueryScreenTest = ShellTest;
 
 uint8_t at(int32_t x, int32_t y) { return frame_buffer[y * 640 + x]; }
 
-int32_t count_colour(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
-  int32_t n = 0;
-  for (int32_t r = y; r < y + h; ++r) {
-    for (int32_t c = x; c < x + w; ++c) n += at(c, r) == colour;
-  }
-  return n;
-}
 
-// The opaque sprite of a sheet drawn with its top-left at (x, y).
-bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) {
-  const uint8_t* r = sprite_record(sheet, index);
-  if (r == nullptr) return false;
-  const int32_t w = record_width(r), h = record_height(r);
-  const uint8_t* pixels = sheet.data + record_data_offset(r);
-  for (int32_t row = 0; row < h; ++row) {
-    if (std::memcmp(frame_buffer + (y + row) * 640 + x, pixels + row * w, static_cast<size_t>(w)) != 0) return false;
-  }
-  return true;
-}
 
 // Every non-zero pixel of the transparent sprite at (x, y).
 bool shows_shape(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) {

@@ -25,26 +25,17 @@
 #include "game/ui/modal_frames.h"
 #include "tests/support/film_script.h"
 #include "tests/support/golden.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
 
 using TitlesTest = ShellTest;
 
-constexpr int32_t LEFT = 1, RIGHT = 2;
 constexpr int32_t NORMAL_END = 1;  // engine_run's result when the body returns
 constexpr int32_t PROMOTE_FILM = 8, WINGAME_FILM = 9, LOSEGAME_FILM = 10;  // mkdata's film numbers
 constexpr int32_t VIEW_FILM_TOP = 57;  // the full-width films at y 24 start on this row
 
-HostHarness& harness() { return ShellTest::host(); }
-uint64_t now() { return harness().presents(); }
-
-void click_after(uint64_t k, int32_t x, int32_t y, int32_t button) {
-  harness().at_present(now() + k, [x, y, button] {
-    harness().set_pointer(x, y, button);
-    harness().set_pointer(x, y, 0);
-  });
-}
 
 bool frame_is_black() {
   for (int32_t i = 0; i < FRAME_BUFFER_BYTES; ++i)
@@ -58,17 +49,6 @@ bool palette_is_the_games() {
          std::memcmp(current_palette + 3, game_palette + 3, PALETTE_BYTES - 3) == 0;
 }
 
-// True when the frame shows the opaque sprite index of sheet with its top-left at (x, y).
-bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) {
-  const uint8_t* record = sprite_record(sheet, index);
-  if (record == nullptr) return false;
-  const int32_t w = record_width(record), h = record_height(record);
-  const uint8_t* pixels = sheet.data + record_data_offset(record);
-  for (int32_t r = 0; r < h; ++r) {
-    if (std::memcmp(frame_buffer + (y + r) * 640 + x, pixels + r * w, static_cast<size_t>(w)) != 0) return false;
-  }
-  return true;
-}
 
 // The box around the pixels of one colour inside a rectangle; empty when there are none.
 struct Ink {

@@ -28,6 +28,7 @@
 #include "game/view/view_core.h"
 #include "tests/support/golden.h"
 #include "tests/support/input_script.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
@@ -42,24 +43,7 @@ constexpr int32_t NO_PRACTICE = -100;  // a countdown no practice ever leaves
 
 uint8_t at(int32_t x, int32_t y) { return frame_buffer[y * 640 + x]; }
 
-int32_t count_colour(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
-  int32_t n = 0;
-  for (int32_t r = y; r < y + h; ++r) {
-    for (int32_t c = x; c < x + w; ++c) n += at(c, r) == colour;
-  }
-  return n;
-}
 
-bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) {
-  const uint8_t* record = sprite_record(sheet, index);
-  if (record == nullptr) return false;
-  const int32_t w = record_width(record), h = record_height(record);
-  const uint8_t* pixels = sheet.data + record_data_offset(record);
-  for (int32_t r = 0; r < h; ++r) {
-    if (std::memcmp(frame_buffer + (y + r) * 640 + x, pixels + r * w, static_cast<size_t>(w)) != 0) return false;
-  }
-  return true;
-}
 
 // The hot rectangle of a panel button: its record's size at its home + 238 across.
 struct Rect {

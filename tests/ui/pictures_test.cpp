@@ -34,20 +34,18 @@
 #include "host/cutscene.h"
 #include "tests/support/film_script.h"
 #include "tests/support/golden.h"
+#include "tests/support/scripted_input.h"
 #include "tests/support/shell_fixture.h"
 
 namespace {
 
 using PicturesTest = ShellTest;
 
-constexpr int32_t LEFT = 1, RIGHT = 2;
 constexpr int32_t NORMAL_END = 1;  // engine_run's result for a body that returns or a window close
 constexpr int32_t INTRO_FILM = 13, BATTWON_FILM = 11;  // mkdata's film numbers
 constexpr int32_t INTRO_FRAMES = 10, VIEW_FILM_FRAMES = 15;
 constexpr int32_t VIEW_FILM_TOP = 57;  // the full-width films at y 24 start on this row
 
-HostHarness& harness() { return ShellTest::host(); }
-uint64_t now() { return harness().presents(); }
 
 bool frame_is_black() {
   return std::all_of(frame_buffer, frame_buffer + FRAME_BUFFER_BYTES, [](uint8_t p) { return p == 0; });
@@ -58,16 +56,6 @@ bool palette_is_the_games() {
          std::memcmp(current_palette + 3, game_palette + 3, PALETTE_BYTES - 3) == 0;
 }
 
-bool shows_sprite(const SpriteSheet& sheet, int32_t index, int32_t x, int32_t y) {
-  const uint8_t* record = sprite_record(sheet, index);
-  if (record == nullptr) return false;
-  const int32_t w = record_width(record), h = record_height(record);
-  const uint8_t* pixels = sheet.data + record_data_offset(record);
-  for (int32_t r = 0; r < h; ++r) {
-    if (std::memcmp(frame_buffer + (y + r) * 640 + x, pixels + r * w, static_cast<size_t>(w)) != 0) return false;
-  }
-  return true;
-}
 
 // The leftmost column and the top row holding a colour inside a rectangle; -1 when it has none.
 struct Ink {
